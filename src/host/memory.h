@@ -1,0 +1,54 @@
+// The machine's memory: one 1 MiB byte array standing for the real-mode
+// address space. Everything the language can address (peek, poke, varptr,
+// program text, values, the shadow screen) lives here, so no program can
+// reach host memory. All multi-byte numbers are little-endian.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "host/memory_map.h"
+
+namespace kalmir {
+
+class Memory {
+ public:
+  Memory() : bytes_(new uint8_t[mm::kImageSize]()) {}
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
+
+  // A linear address; wraps at 1 MiB as the 8086 does.
+  uint8_t* linear(uint32_t addr) { return bytes_.get() + (addr & (mm::kImageSize - 1)); }
+  const uint8_t* linear(uint32_t addr) const { return bytes_.get() + (addr & (mm::kImageSize - 1)); }
+
+  // segment:offset
+  uint8_t* at(uint16_t seg, uint16_t off) { return linear((uint32_t(seg) << 4) + off); }
+  // Start of a paragraph.
+  uint8_t* para(uint16_t seg) { return linear(uint32_t(seg) << 4); }
+  const uint8_t* para(uint16_t seg) const { return linear(uint32_t(seg) << 4); }
+
+  // The data space: offsets 0..0xFFFF at paragraph kDataSegment.
+  uint8_t* ds() { return bytes_.get() + mm::kDataBase; }
+  const uint8_t* ds() const { return bytes_.get() + mm::kDataBase; }
+  uint8_t* ds(uint16_t off) { return ds() + off; }
+  const uint8_t* ds(uint16_t off) const { return ds() + off; }
+
+  uint8_t byte(uint16_t off) const { return ds()[off]; }
+  void setByte(uint16_t off, uint8_t v) { ds()[off] = v; }
+  uint16_t word(uint16_t off) const { return load16(ds() + off); }
+  void setWord(uint16_t off, uint16_t v) { store16(ds() + off, v); }
+
+  uint8_t* raw() { return bytes_.get(); }
+
+  // Unaligned little-endian word access anywhere in the image.
+  static uint16_t load16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+  static void store16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+  static uint32_t load32(const uint8_t* p) { return load16(p) | (uint32_t(load16(p + 2)) << 16); }
+  static void store32(uint8_t* p, uint32_t v) { store16(p, uint16_t(v)); store16(p + 2, uint16_t(v >> 16)); }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+};
+
+}  // namespace kalmir

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Runs language transcripts against the interpreter in batch mode.
+
+A transcript file (*.kt) holds cases. Each case is what is typed and the
+standard output expected from batch mode, byte for byte (echoes included):
+
+    === name of the case
+    %args --some-option          (optional: command-line arguments)
+    %env NAME=value              (optional: environment for the run)
+    %file NAME                   (optional: a fixture file, lines up to %end,
+    ...                           written with LF line ends; %file-crlf for CR LF)
+    %end
+    %file-hex NAME 0d 0a 1a      (optional: a fixture file given as hex bytes)
+    print 2^100                  (typed lines; each is followed by Enter)
+    %keys 03                     (raw key bytes, typed without an Enter)
+    ---
+     1267650600228229401496703205376
+    OK
+    %no-eol                      (the output ends without a final line end)
+    %exit 0                      (expected exit status, default 0)
+    %expect-file NAME            (after the run, a file must hold these lines
+    ...                           up to %end, LF line ends; -crlf / -hex too)
+    %end
+
+Lines of expected output are compared exactly, trailing blanks included.
+Each case runs in a fresh temporary directory, which is the current directory
+and drive C:. Unless the case has %raw, everything the interpreter prints up
+to and including its first "OK " prompt line (the start-up text) is dropped
+before the comparison.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+class Case:
+    def __init__(self, name, line_no):
+        self.name = name
+        self.line_no = line_no
+        self.args = []
+        self.env = {}
+        self.files = []          # (name, bytes)
+        self.keys = bytearray()
+        self.expected = []       # lines
+        self.expect_eol = True
+        self.exit_code = 0
+        self.raw = False
+        self.expect_files = []   # (name, bytes)
+        self.timeout = 60
+
+
+def parse_hex(text):
+    return bytes(int(h, 16) for h in text.split())
+
+
+def parse(path):
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    cases = []
+    case = None
+    section = None
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        i += 1
+        if line.startswith("=== "):
+            case = Case(line[4:].strip(), i)
+            cases.append(case)
+            section = "input"
+            continue
+        if case is None:
+            continue  # file header comments
+        if section == "input":
+            if line == "---":
+                section = "output"
+            elif line.startswith("%args "):
+                case.args += line[6:].split()
+            elif line.startswith("%env "):
+                k, _, v = line[5:].partition("=")
+                case.env[k] = v
+            elif line == "%raw":
+                case.raw = True
+            elif line.startswith("%timeout "):
+                case.timeout = float(line.split()[1])
+            elif line.startswith("%file-hex "):
+                name, _, hexes = line[10:].partition(" ")
+                case.files.append((name, parse_hex(hexes)))
+            elif line.startswith("%file ") or line.startswith("%file-crlf "):
+                eol = "\r\n" if line.startswith("%file-crlf ") else "\n"
+                name = line.split(" ", 1)[1]
+                body = []
+                while i < len(lines) and lines[i] != "%end":
+                    body.append(lines[i])
+                    i += 1
+                i += 1
+                case.files.append((name, "".join(b + eol for b in body).encode("latin-1")))
+            elif line.startswith("%keys "):
+                case.keys += parse_hex(line[6:])
+            elif line.startswith("%#"):
+                pass  # comment inside a case
+            else:
+                case.keys += line.encode("latin-1") + b"\n"
+        else:
+            if line == "%no-eol":
+                case.expect_eol = False
+            elif line.startswith("%exit "):
+                case.exit_code = int(line.split()[1])
+            elif line.startswith("%expect-file-hex "):
+                name, _, hexes = line[17:].partition(" ")
+                case.expect_files.append((name, parse_hex(hexes)))
+            elif line.startswith("%expect-file ") or line.startswith("%expect-file-crlf "):
+                eol = "\r\n" if line.startswith("%expect-file-crlf ") else "\n"
+                name = line.split(" ", 1)[1]
+                body = []
+                while i < len(lines) and lines[i] != "%end":
+                    body.append(lines[i])
+                    i += 1
+                i += 1
+                case.expect_files.append((name, "".join(b + eol for b in body).encode("latin-1")))
+            elif line.startswith("%#"):
+                pass
+            else:
+                case.expected.append(line)
+    return cases
+
+
+def strip_startup(out):
+    marker = b"OK \n"
+    pos = out.find(marker)
+    return out if pos < 0 else out[pos + len(marker):]
+
+
+def show(b):
+    return b.decode("latin-1")
+
+
+def run_case(kalmir, case):
+    work = tempfile.mkdtemp(prefix="kalmir-t-")
+    try:
+        for name, data in case.files:
+            p = os.path.join(work, name)
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            with open(p, "wb") as f:
+                f.write(data)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("KALMIR_")}
+        env["KALMIR_PRINTER"] = os.path.join(work, "printer.out")
+        env.update(case.env)
+        try:
+            proc = subprocess.run([kalmir] + case.args, input=bytes(case.keys), cwd=work,
+                                  env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  timeout=case.timeout)
+        except subprocess.TimeoutExpired:
+            return ["timed out"]
+        out = proc.stdout if case.raw else strip_startup(proc.stdout)
+        expected = "\n".join(case.expected).encode("latin-1")
+        if case.expect_eol and case.expected:
+            expected += b"\n"
+        problems = []
+        if out != expected:
+            problems.append("output differs\n--- expected\n%s\n--- got\n%s\n--- stderr\n%s" %
+                            (show(expected), show(out), show(proc.stderr)))
+        if proc.returncode != case.exit_code:
+            problems.append("exit status %d, expected %d\n%s" %
+                            (proc.returncode, case.exit_code, show(proc.stderr)))
+        for name, data in case.expect_files:
+            p = os.path.join(work, name)
+            if not os.path.exists(p):
+                problems.append("file %s was not written" % name)
+                continue
+            with open(p, "rb") as f:
+                got = f.read()
+            if got != data:
+                problems.append("file %s differs\n--- expected\n%r\n--- got\n%r" % (name, data, got))
+        return problems
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kalmir", required=True)
+    ap.add_argument("--case", help="run only cases whose name contains this text")
+    ap.add_argument("files", nargs="+")
+    args = ap.parse_args()
+    kalmir = os.path.abspath(args.kalmir)
+    failed = 0
+    total = 0
+    for path in args.files:
+        for case in parse(path):
+            if args.case and args.case not in case.name:
+                continue
+            total += 1
+            problems = run_case(kalmir, case)
+            if problems:
+                failed += 1
+                print("FAIL %s:%d: %s" % (os.path.basename(path), case.line_no, case.name))
+                for p in problems:
+                    print(p)
+    print("%d of %d cases passed" % (total - failed, total))
+    return 1 if failed or total == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
