@@ -1,0 +1,63 @@
+// The program text: a chain of LineRecords (link, line number, indent,
+// items, 0x0D) from mm::kTextStart, ended by a zero word. Storing, replacing
+// and deleting lines keeps every link consistent; the area may not grow past
+// mm::kTextLimit ("Text area full", program unchanged).
+#pragma once
+
+#include <cstdint>
+
+#include "host/memory.h"
+#include "text/text_state.h"
+
+namespace kalmir {
+
+inline constexpr uint8_t kRecordHeaderBytes = 5;   // link, line number, indent
+
+struct LineRecordView {
+  static uint16_t Link(const Memory& m, uint16_t rec) { return m.word(rec); }
+  static uint16_t Number(const Memory& m, uint16_t rec) { return m.word(uint16_t(rec + 2)); }
+  static uint8_t Indent(const Memory& m, uint16_t rec) { return m.byte(uint16_t(rec + 4)); }
+  static uint16_t FirstItem(uint16_t rec) { return uint16_t(rec + kRecordHeaderBytes); }
+};
+
+struct FoundLine {
+  uint16_t pos = 0;      // the record found, or the terminating zero word
+  bool exact = false;    // its number equals the one looked for
+  bool pastEnd = true;   // no record with a number >= the one looked for
+};
+
+// The first record whose number is >= n.
+FoundLine FindLine(const Memory& mem, uint16_t n);
+
+// The record that contains position `pos` (the last one starting at or before
+// it); 0 when pos lies outside the program text.
+uint16_t RecordContaining(const Memory& mem, const TextState& text, uint16_t pos);
+
+// Stores the tokenized program line at data offset `record` (R = length bytes,
+// as TokenizeLine wrote it): inserts, replaces, or deletes when R is 6 (a line
+// number typed alone). Canonicalises the text first and marks the LabelTable
+// invalid. Raises "Text area full" with the program unchanged.
+void StoreLine(Memory& mem, TextState& text, uint16_t record, uint16_t length);
+
+// Copies the items of a tokenized direct line (record at `record`, `length`
+// bytes, link word included) into the DirectLine: length word, items, 0x0D,
+// zero word. Raises "Line too long" when items plus 0x0D pass 396 bytes.
+void CopyToDirectLine(Memory& mem, uint16_t record, uint16_t length);
+inline constexpr uint16_t kDirectLineItems = mm::kDirectLine + 2;
+
+// The unbinding passes. Each walks the text only when its flag is set, and
+// clears it.
+void UnbindVariables(Memory& mem, TextState& text);   // names back from VariableTable entries
+void UnbindJumps(Memory& mem, TextState& text);       // 0xF4 -> 0xF1, 0xF6 -> 0xF5
+void ClearLinkCaches(Memory& mem, TextState& text);   // every LinkSlot to 0
+void Canonicalize(Memory& mem, TextState& text);      // all three
+
+// The empty program (cold start): a zero link and a zero line-number word.
+void ClearProgram(Memory& mem, TextState& text);
+// `new` as far as the text goes: zero the first link, keep the old bytes.
+void ForgetProgram(Memory& mem, TextState& text);
+// `revive` as far as the text goes: brings back a program removed by
+// ForgetProgram when nothing was stored since. Returns whether it did.
+bool ReviveProgram(Memory& mem, TextState& text);
+
+}  // namespace kalmir

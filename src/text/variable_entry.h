@@ -1,0 +1,32 @@
+// A VariableTable entry as the program text sees it. The table has 180
+// entries of 22 bytes in the image (mm::kVariableTableSeg):
+//   byte 0      class byte (0x81..0x86; 0 = free entry)
+//   byte 1      name length n (2..16)
+//   bytes 2-19  name bytes (n used; the spelling of the first binding)
+//   bytes 20-21 value word (short scalar: the ShortValue; otherwise the
+//               paragraph of its storage block, 0 for an undimensioned array)
+// A bound reference in the text carries the entry's index (0..179) as a
+// little-endian word in place of its first two name bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "host/memory.h"
+#include "host/memory_map.h"
+
+namespace kalmir {
+
+inline constexpr uint8_t kEntryClass = 0;
+inline constexpr uint8_t kEntryNameLength = 1;
+inline constexpr uint8_t kEntryName = 2;
+inline constexpr uint8_t kEntryNameBytes = 18;
+inline constexpr uint8_t kEntryValue = 20;
+
+inline uint8_t* VariableEntry(Memory& mem, uint16_t index) {
+  return mem.para(mm::kVariableTableSeg) + uint32_t(index) * mm::kVariableEntryBytes;
+}
+inline const uint8_t* VariableEntry(const Memory& mem, uint16_t index) {
+  return mem.para(mm::kVariableTableSeg) + uint32_t(index) * mm::kVariableEntryBytes;
+}
+
+}  // namespace kalmir
