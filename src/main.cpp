@@ -1,4 +1,4 @@
 // kalmir: entry point. Everything else lives in the subsystem folders.
 #include "core/start.h"
 
-int main(int argc, char** argv) { return kalmir::startInterpreter(argc, argv); }
+int main(int argc, char** argv) { return kalmir::StartInterpreter(argc, argv); }

@@ -21,4 +21,14 @@ struct Precision {
   uint16_t longBlockParagraphs() const { return uint16_t((word + 1 + 7) / 8); }
 };
 
+// The default settings: W = 540 (or Wmax when memory is short), P = 4, D = 19,
+// school mode off.
+inline void SetDefaults(Precision& p) {
+  p.word = p.wordMax < 540 ? p.wordMax : 540;
+  p.point = 4;
+  p.decimals = Precision::DecimalsFor(4);
+  p.schoolDecimals = 8;
+  p.school = false;
+}
+
 }  // namespace kalmir

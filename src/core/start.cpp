@@ -1,12 +1,222 @@
 #include "core/start.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "core/control.h"
+#include "core/dispatch_tables.h"
+#include "core/input_cycle.h"
+#include "core/run_state.h"
+#include "host/console_backend.h"
+#include "host/memory.h"
+#include "host/printer.h"
+#include "host/standard_console.h"
+#include "text/keywords.h"
+#include "text/line_store.h"
+#include "value/interp.h"
+#include "value/variables.h"
 
 namespace kalmir {
 
-int startInterpreter(int argc, char** argv) {
-  std::fputs("not implemented yet: the interpreter\n", stderr);
-  return 1;
+namespace {
+
+constexpr const char* kVersionBanner = "KALMIR86(CGA) for IBM-PC version 8.8f";
+
+volatile std::sig_atomic_t gBreakArmed = 0;
+
+extern "C" void OnInterrupt(int) { gBreakArmed = 1; }
+
+void InstallBreakHandler() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+struct Options {
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+  std::string tail;
+  std::string hostProgram;   // a host path to a .km file given as the whole tail
+  std::string unknown;
+};
+
+bool EndsWithKm(const std::string& s) {
+  if (s.size() < 3) return false;
+  std::string ext = s.substr(s.size() - 3);
+  return ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K') && (ext[2] == 'm' || ext[2] == 'M');
+}
+
+bool IsExistingFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+Options ParseCommandLine(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> rest;
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--") { ++i; break; }
+    if (a.rfind("--", 0) != 0) break;
+    if (a == "--quiet") o.quiet = true;
+    else if (a == "--help") o.help = true;
+    else if (a == "--version") o.version = true;
+    else o.unknown = a;
+  }
+  for (; i < argc; ++i) rest.push_back(argv[i]);
+  for (size_t k = 0; k < rest.size(); ++k) o.tail += (k ? " " : "") + rest[k];
+  if (rest.size() == 1 && EndsWithKm(rest[0]) && IsExistingFile(rest[0])) o.hostProgram = rest[0];
+  return o;
+}
+
+void PrintHelp() {
+  std::printf(
+      "usage: kalmir [options] [tail]\n"
+      "\n"
+      "An interpreter for a line-numbered BASIC made for computational number theory.\n"
+      "\n"
+      "The words after the options are the command-line tail: a name with the\n"
+      "extension .km runs that program (\"kalmir prog.km\"); any other tail runs as a\n"
+      "direct line (\"kalmir print 2^100\"). A path to an existing .km file runs\n"
+      "that file wherever it is.\n"
+      "\n"
+      "When standard input is not a terminal, its bytes are the keyboard (LF is\n"
+      "Enter) and the screen's text goes to standard output; the interpreter\n"
+      "leaves at the end of input.\n"
+      "\n"
+      "options:\n"
+      "  --quiet     no banner, no prompts, no echo of typed lines: program output only\n"
+      "  --help      show this text\n"
+      "  --version   show the version\n"
+      "\n"
+      "environment:\n"
+      "  KALMIR_DRIVE_X   host directory that is the root of drive X: (default: the\n"
+      "                   directory kalmir was started in)\n"
+      "  KALMIR_PRINTER   file that printer output is appended to, or |command to pipe\n"
+      "                   it into (default: kalmir.prn in the start directory)\n");
+}
+
+// The tail as the input line: when the first "." before any double quote is
+// followed by "km" (any case), `run"` is put in front so that the line runs
+// that program. Double-byte characters are stepped over whole.
+std::string TailToInputLine(const std::string& tail) {
+  for (size_t i = 0; i < tail.size(); ++i) {
+    uint8_t c = uint8_t(tail[i]);
+    if (c == '"') break;
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) { ++i; continue; }
+    if (c == '.') {
+      if (i + 2 < tail.size() && (tail[i + 1] == 'k' || tail[i + 1] == 'K') &&
+          (tail[i + 2] == 'm' || tail[i + 2] == 'M'))
+        return "run\"" + tail;
+      break;
+    }
+  }
+  return tail;
+}
+
+uint16_t PlaceInputLine(Memory& mem, const std::string& line) {
+  size_t n = std::min<size_t>(line.size(), mm::kInputLineCapacity - 1);
+  std::memcpy(mem.ds(mm::kInputLineText), line.data(), n);
+  mem.setByte(uint16_t(mm::kInputLineText + n), 0x0D);
+  uint16_t count = uint16_t(n + 1);
+  mem.setWord(mm::kInputLine, count);
+  return count;
+}
+
+void PrintBanner(Interp& I) {
+  I.con.PutString(kVersionBanner);
+  I.con.NewLine();
+  I.con.NewLine();
+  I.con.PutString("kalmir " KALMIR_VERSION " for Linux, free software under the MIT licence");
+  I.con.NewLine();
+}
+
+void PrintWordsLine(Interp& I) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "Words for long variables %u (Words for internal calculation %u)",
+                unsigned(I.prec.word), unsigned(kMaxWords));
+  I.con.PutString(buf);
+  I.con.NewLine();
+}
+
+// The fill pattern of the machine-stack reserve (what `free` looks for).
+void FillStackReserve(Memory& mem) {
+  for (int i = 0; i < mm::kStackFillWords; ++i)
+    mem.setWord(uint16_t(mm::kStackReserve + 2 * i), mm::kStackFillPattern);
+}
+
+void ColdStart(Interp& I) {
+  ClearProgram(I.mem, I.text);
+  I.text.labelsValid = false;
+  I.res().setHeader(0);
+  SetDefaults(I.prec);
+}
+
+int RunInterpreter(const Options& opt) {
+  auto mem = std::make_unique<Memory>();
+  std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole();
+  PrinterDevice printer(PrinterDevice::DefaultTarget());
+  Console con(*mem, *backend, printer);
+  con.quiet = opt.quiet;
+  auto I = std::make_unique<Interp>(*mem, con);
+  I->quiet = opt.quiet;
+  I->breakArmed = &gBreakArmed;
+  InstallHooks(*I);
+  InstallBreakHandler();
+
+  FillStackReserve(*mem);
+  InstallKeywordTables(*mem);
+  I->heap.top = mm::shadowSegment(uint16_t(con.height()), uint16_t(con.width()));
+  I->heap.scalarBase = mm::kHeapSeg;
+  SetDefaults(I->prec);
+  ClearVariables(*I);
+  ResetRunState(*I);
+  if (!opt.quiet) {
+    PrintBanner(*I);
+    PrintWordsLine(*I);
+  }
+  ColdStart(*I);
+
+  std::string line = opt.hostProgram.empty() ? TailToInputLine(opt.tail) : "run\"" + opt.tail;
+  uint16_t count = line.empty() ? 0 : PlaceInputLine(*mem, line);
+  if (count == 0 && !opt.quiet) PrintFreeText(*I);
+  CycleOptions cycle;
+  cycle.quiet = opt.quiet;
+  try {
+    InputCycle(*I, cycle, count);
+  } catch (const EndOfInput&) {
+  } catch (const LeaveInterpreter&) {
+  }
+  CloseAllFiles(*I);
+  ResetOutputRouting(*I);
+  backend->Flush();
+  printer.Flush();
+  return 0;
+}
+
+}  // namespace
+
+int StartInterpreter(int argc, char** argv) {
+  Options opt = ParseCommandLine(argc, argv);
+  if (!opt.unknown.empty()) {
+    std::fprintf(stderr, "kalmir: unknown option %s (try --help)\n", opt.unknown.c_str());
+    return 2;
+  }
+  if (opt.help) { PrintHelp(); return 0; }
+  if (opt.version) { std::printf("kalmir %s\n", KALMIR_VERSION); return 0; }
+  return RunInterpreter(opt);
 }
 
 }  // namespace kalmir

@@ -4,6 +4,6 @@
 namespace kalmir {
 
 // Runs the interpreter with the process's command line; returns the exit status.
-int startInterpreter(int argc, char** argv);
+int StartInterpreter(int argc, char** argv);
 
 }  // namespace kalmir

@@ -1,0 +1,33 @@
+// Arithmetic on numbers of every kind (integer, real, rational, complex) by
+// the promotion rules: the operator routines of the evaluator call these
+// once both operands are numbers. Each binary routine writes its result over
+// A (a calculation slot) as the integer kernel does; B may be the slot below.
+#pragma once
+
+#include "arith/arith.h"
+#include "value/value.h"
+
+namespace kalmir {
+
+// Integer, real, rational or complex (a typeless zero counts as a number).
+inline bool IsNumber(ValueRef v) {
+  uint16_t t = v.type();
+  return t == kTypeInteger || t == kTypeReal || t == kTypeRational || t == kTypeComplex;
+}
+
+void NumAdd(Arith& ar, ValueRef a, ValueRef b);
+void NumSub(Arith& ar, ValueRef a, ValueRef b);
+void NumMul(Arith& ar, ValueRef a, ValueRef b);
+void NumDiv(Arith& ar, ValueRef a, ValueRef b);    // `/`: real quotient
+void NumRdiv(Arith& ar, ValueRef a, ValueRef b);   // `//`: exact quotient
+void NumIdiv(Arith& ar, ValueRef a, ValueRef b);   // `\`: quotient, remainder to res
+void NumMod(Arith& ar, ValueRef a, ValueRef b);    // `@`: remainder
+void NumPow(Arith& ar, ValueRef a, ValueRef b);    // `^`
+
+// Ordering of two integers, reals or rationals (any mix): kCmpEqual,
+// kCmpGreater or kCmpLess; other numbers raise "Illegal parameter".
+int NumCompare(Arith& ar, ValueRef a, ValueRef b);
+// Equality of two numbers by the equality rules.
+bool NumEqual(Arith& ar, ValueRef a, ValueRef b);
+
+}  // namespace kalmir

@@ -1,0 +1,102 @@
+#include "core/dispatch_tables.h"
+
+#include "core/run_state.h"
+#include "core/statement_loop.h"
+#include "core/trace.h"
+#include "exec/routines.h"
+#include "host/error.h"
+#include "text/items.h"
+#include "text/tokens.h"
+#include "value/print.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+// Every handler is entered with the TextPointer just after its token.
+void NotBuilt(Interp& I) { Raise(ErrorCode::SyntaxError); }
+void NoOperation(Interp& I) {}
+
+void Assignment(Interp& I) {
+  --I.tp;  // back onto the variable reference
+  AssignStatement(I);
+}
+
+// rem: the rest of the line is a comment.
+void RemStatement(Interp& I) {
+  while (I.mem.byte(I.tp) != tok::kEol) ++I.tp;
+}
+
+// data is skipped when executed: on to the end of the line.
+void DataStatement(Interp& I) {
+  while (I.mem.byte(I.tp) != tok::kEol) I.tp = SkipItem(I.mem, I.tp);
+}
+
+void CommandOrAssignment(Interp& I) {
+  uint8_t t = I.mem.byte(I.tp++);
+  if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
+  // not implemented yet: assignments to ema(, mid(, member(, coeff( and file1( to file3(
+  Raise(ErrorCode::SyntaxError);
+}
+
+void ExtendedStatement(Interp& I) {
+  uint8_t t = I.mem.byte(I.tp++);
+  if (t >= 0x80 && t <= 0x96) return I.tables->extStatement[t - 0x80](I);
+  Raise(ErrorCode::SyntaxError);
+}
+
+void NopStatement(Interp& I) { KeyboardCheck(I); }
+
+DispatchTables MakeTables() {
+  DispatchTables t;
+  for (auto& h : t.statement) h = NotBuilt;
+  for (auto& h : t.command) h = NotBuilt;
+  for (auto& h : t.extStatement) h = NotBuilt;
+  for (auto& h : t.function) h = NotBuilt;
+  for (auto& h : t.extFunction) h = NotBuilt;
+
+  auto S = [&t](uint8_t token, Handler h) { t.statement[token - 0x80] = h; };
+  auto C = [&t](uint8_t token, Handler h) { t.command[token - 0x80] = h; };
+
+  S(tok::kFuncPrefix, CommandOrAssignment);
+  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
+  S(tok::kStop, StopStatement);
+  S(tok::kEndif, NoOperation);
+  S(tok::kRem, RemStatement);
+  S(tok::kPrint, PrintStatement);
+  S(tok::kLprint, LprintStatement);
+  S(tok::kData, DataStatement);
+  S(tok::kDim, DimStatement);
+  S(tok::kErase, EraseStatement);
+  S(tok::kNop, NopStatement);
+  S(tok::kExtPrefix, ExtendedStatement);
+  S(tok::kMark, NoOperation);
+  S(tok::kEnd, EndStatement);
+  S(tok::kColon, NoOperation);
+
+  C(tok::cmd::kRun, RunCommand);
+  C(tok::cmd::kSystem, SystemCommand);
+  C(tok::cmd::kNew, NewCommand);
+  C(tok::cmd::kRevive, ReviveCommand);
+  C(tok::cmd::kTron, TronCommand);
+  C(tok::cmd::kTroff, TroffCommand);
+  C(tok::cmd::kCont, ContCommand);
+  C(tok::cmd::kFree, FreeCommand);
+  return t;
+}
+
+}  // namespace
+
+const DispatchTables& BuiltinTables() {
+  static const DispatchTables tables = MakeTables();
+  return tables;
+}
+
+void InstallHooks(Interp& I) {
+  I.tables = &BuiltinTables();
+  I.hooks.userFunction = UserFunctionCall;
+  I.hooks.commandFunction = NotBuilt;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,110 @@
+#include "core/input_cycle.h"
+
+#include "core/control.h"
+#include "core/error_path.h"
+#include "core/run_state.h"
+#include "core/statement_loop.h"
+#include "host/error.h"
+#include "text/line_store.h"
+#include "text/tokenizer.h"
+#include "text/tokens.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+// Commands that work on the canonical text: a direct line starting with one
+// of them runs without the text being prepared first.
+bool RunsOnCanonicalText(const uint8_t* items) {
+  if (items[0] != tok::kFuncPrefix) return false;
+  switch (items[1]) {
+    case tok::cmd::kAsave: case tok::cmd::kNew: case tok::cmd::kList:
+    case tok::cmd::kEdit: case tok::cmd::kSystem: case tok::cmd::kDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs statements from `start` until the line or program ends, following the
+// error trap when one is set. Returns whether the prompt is printed.
+bool Execute(Interp& I, uint16_t start) {
+  I.tp = start;
+  for (;;) {
+    try {
+      RunStatements(I);
+      return true;
+    } catch (const BasicError& e) {
+      if (!HandleError(I, e.code)) return false;
+    } catch (const ToPrompt& t) {
+      return t.prompt;
+    }
+  }
+}
+
+bool StoreOrExecute(Interp& I, uint16_t count) {
+  I.directLine = true;
+  I.tp = mm::kDirectLine;  // errors while the line is prepared are direct-mode errors
+  TokenizedLine line = TokenizeLine(I.mem, I.mem.ds(mm::kInputLineText), count - 1u);
+  if (!line.direct) {
+    I.trace = TraceState{};
+    I.cont = Continuation{};
+    I.errorTrap = 0;
+    StoreLine(I.mem, I.text, mm::kScratchRecord, line.length);
+    I.currentLine = line.lineNumber;
+    return false;
+  }
+  CopyToDirectLine(I.mem, mm::kScratchRecord, line.length);
+  uint8_t* items = I.mem.ds(kDirectLineItems);
+  if (!RunsOnCanonicalText(items)) {
+    PrepareProgram(I);
+    BindItems(I, items);
+  }
+  return Execute(I, kDirectLineItems);
+}
+
+}  // namespace
+
+void PrintPrompt(Interp& I) {
+  if (I.quiet) return;
+  I.con.CondNewLine();
+  I.con.PutString("OK ");
+  I.con.NewLine();
+}
+
+bool ProcessTypedLine(Interp& I, uint16_t count) {
+  I.con.HideCursor();
+  I.con.CondNewLine();
+  try {
+    return StoreOrExecute(I, count);
+  } catch (const BasicError& e) {
+    HandleError(I, e.code);
+    return false;
+  } catch (const ToPrompt& t) {
+    return t.prompt;
+  }
+}
+
+void InputCycle(Interp& I, const CycleOptions& opt, uint16_t firstLineCount) {
+  bool prompt = firstLineCount > 1 ? ProcessTypedLine(I, firstLineCount) : true;
+  for (;;) {
+    if (prompt) PrintPrompt(I);
+    prompt = false;
+    uint16_t count;
+    try {
+      I.tp = mm::kDirectLine;
+      I.directLine = true;
+      count = I.con.ReadLine();
+    } catch (const BasicError& e) {
+      HandleError(I, e.code);
+      continue;
+    }
+    *I.breakArmed = 0;
+    I.con.insertMode = false;
+    if (count <= 1) continue;  // an empty or abandoned line
+    prompt = ProcessTypedLine(I, count);
+  }
+}
+
+}  // namespace kalmir

@@ -1,0 +1,192 @@
+#include "core/run_state.h"
+
+#include <cstdio>
+#include <string>
+
+#include "arith/decimal.h"
+#include "core/control.h"
+#include "core/statement_loop.h"
+#include "exec/labels.h"
+#include "files/file_table.h"
+#include "host/error.h"
+#include "text/line_store.h"
+#include "text/tokens.h"
+#include "value/eval.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+void PrintLineNumberSuffix(Interp& I, uint16_t p) {
+  if (!InProgramText(I, p)) return;
+  uint16_t rec = RecordContaining(I.mem, I.text, p);
+  if (rec == 0) return;
+  I.currentLine = LineRecordView::Number(I.mem, rec);
+  I.con.PutString(" in ");
+  I.con.PutString(std::to_string(I.currentLine));
+}
+
+bool AtStatementEnd(uint8_t b) {
+  return b == tok::kEol || b == tok::kColon || b == tok::kEndif;
+}
+
+// `cont` cannot resume inside an expression: the evaluation that called the
+// user function no longer exists once the input cycle has taken over.
+bool InsideExpressionCall(const Interp& I) {
+  for (int i = 0; i < I.routineDepth; ++i)
+    if (I.routines[i].inExpression) return true;
+  return false;
+}
+
+}  // namespace
+
+void ResetRunState(Interp& I, bool keepTrap) {
+  I.cont = Continuation{};
+  I.calc.Reset();
+  I.opTop = 0;
+  I.forDepth = 0;
+  I.routineDepth = 0;
+  I.saveTop = 0;
+  I.readPos = mm::kTextStart;
+  I.readInData = false;
+  if (!keepTrap) I.errorTrap = 0;
+}
+
+void BreakAt(Interp& I, uint16_t p) {
+  I.con.FlushTypeAhead();
+  if (InsideExpressionCall(I)) {
+    I.cont = Continuation{};
+  } else {
+    I.cont.pos = p;
+    I.cont.calcTop = I.calc.top;
+    I.cont.mask = I.con.mask;
+    I.cont.printMask = I.con.printMask;
+    I.cont.lprintMask = I.con.lprintMask;
+  }
+  I.con.mask = kDevScreen;
+  I.con.CondNewLine();
+  I.con.PutString("Break");
+  PrintLineNumberSuffix(I, p);
+  I.con.NewLine();
+  throw ToPrompt{false};
+}
+
+void CloseAllFiles(Interp& I) { CloseFileTable(I); }
+void ResetOutputRouting(Interp& I) { ResetRedirection(I); }
+
+void PrepareProgram(Interp& I) {
+  PrepareLabels(I);
+  BindProgram(I);
+}
+
+void RunCommand(Interp& I) {
+  bool wasDirect = I.directLine;
+  I.directLine = false;
+  uint8_t b = PeekItem(I);
+  if (b != tok::kEol && b != tok::kColon) {
+    // not implemented yet: loading a program file by name
+    Raise(ErrorCode::SyntaxError);
+  }
+  if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
+  if (!wasDirect) Raise(ErrorCode::CannotDo);
+  InvalidateLabels(I);
+  PrepareLabels(I);
+  ClearLinkCaches(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  CloseAllFiles(I);
+  ResetRunState(I);
+  UnbindVariables(I.mem, I.text);
+  ClearVariables(I);
+  BindProgram(I);
+  I.tp = LineRecordView::FirstItem(mm::kTextStart);
+  LineStart(I);
+}
+
+void ContCommand(Interp& I) {
+  if (I.cont.pos == 0 || I.calc.top != I.cont.calcTop) Raise(ErrorCode::CannotDo);
+  I.directLine = false;
+  BindProgram(I);
+  I.con.mask = I.cont.mask;
+  I.con.printMask = I.cont.printMask;
+  I.con.lprintMask = I.cont.lprintMask;
+  I.tp = I.cont.pos;
+  I.cont = Continuation{};
+}
+
+void EndStatement(Interp& I) {
+  CloseAllFiles(I);
+  if (I.con.printerUsed) {
+    uint8_t saved = I.con.mask;
+    I.con.mask = kDevPrinter;
+    I.con.NewLine();
+    I.con.mask = saved;
+    I.con.printerUsed = false;
+  }
+  I.cont = Continuation{};
+  throw ToPrompt{true};
+}
+
+void StopStatement(Interp& I) {
+  if (AtStatementEnd(PeekItem(I))) BreakAt(I, I.tp);
+  EvalExpression(I);
+  I.breakEnabled = !TopValue(I).isZero();
+  I.con.breakAllowed = I.breakEnabled;
+  I.calc.Pop();
+}
+
+void NewCommand(Interp& I) {
+  if (!I.directLine) Raise(ErrorCode::CannotDo);
+  UnbindVariables(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  InvalidateLabels(I);
+  ResetRunState(I);
+  I.currentLine = 0;
+  ForgetProgram(I.mem, I.text);
+  CloseAllFiles(I);
+  ResetOutputRouting(I);
+  SetDefaults(I.prec);
+  I.trace = TraceState{};
+  ClearVariables(I);
+  throw ToPrompt{true};
+}
+
+void ReviveCommand(Interp& I) {
+  UnbindVariables(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  if (ReviveProgram(I.mem, I.text)) {
+    InvalidateLabels(I);
+    SetDefaults(I.prec);
+    I.trace = TraceState{};
+    ResetRunState(I);
+    ClearVariables(I);
+  }
+  throw ToPrompt{true};
+}
+
+void PrintFreeText(Interp& I) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "\rFree text area  = %5u bytes", unsigned(I.text.FreeBytes()));
+  I.con.PutString(buf);
+  I.con.NewLine();
+}
+
+void FreeCommand(Interp& I) {
+  int virgin = 0;
+  for (int i = 0; i < mm::kStackFillWords; ++i)
+    if (I.mem.word(uint16_t(mm::kStackReserve + 2 * i)) == mm::kStackFillPattern) ++virgin;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "\rVirgin stack area = %5d words", virgin);
+  I.con.PutString(buf);
+  I.con.NewLine();
+  PrintFreeText(I);
+  throw ToPrompt{true};
+}
+
+void SystemCommand(Interp& I) {
+  CloseAllFiles(I);
+  ResetOutputRouting(I);
+  throw LeaveInterpreter{0};
+}
+
+}  // namespace kalmir

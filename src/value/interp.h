@@ -1,0 +1,148 @@
+// The interpreter's state, passed explicitly to every statement, function
+// and evaluator routine (as lua_State is in Lua). It gathers what the
+// subsystems share: the memory image, the console, the program text, the
+// calculation stack, the precision settings and the run state. Data that
+// belongs in the image (program text, values, variables, tables) lives
+// there; this record holds the registers and small stacks around it.
+//
+// Higher floors (functions, statements, the core loop) reach the evaluator
+// through this record; the evaluator reaches them back only through the
+// dispatch tables and hooks that the core fills at start-up.
+#pragma once
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+
+#include "arith/arith.h"
+#include "arith/precision.h"
+#include "console/console.h"
+#include "host/memory.h"
+#include "text/text_state.h"
+#include "value/calc_stack.h"
+#include "value/value.h"
+
+namespace kalmir {
+
+struct Interp;
+using Handler = void (*)(Interp&);
+
+// Handlers selected by token bytes, one table per token range. Filled once by
+// the core (core/dispatch_tables.cpp); a slot that is not built raises
+// "Syntax error".
+struct DispatchTables {
+  Handler statement[0x50];       // single-byte statements 0x80..0xCF
+  Handler command[0x30];         // FunctionPrefix + 0x80..0xAF
+  Handler extStatement[0x17];    // ExtendedPrefix + 0x80..0x96
+  Handler function[0x50];        // FunctionPrefix + 0xB0..0xFF in expressions
+  Handler extFunction[0x3D];     // ExtendedPrefix + 0xC0..0xFC in expressions
+};
+
+// Calls from lower floors up into higher ones, filled by the core.
+struct Hooks {
+  Handler userFunction = nullptr;     // `fn` / period call inside an expression
+  Handler commandFunction = nullptr;  // FunctionPrefix + 0x88, 0x99, 0x9A as operands
+};
+
+// ---- Run-time records of the statements ------------------------------------------
+
+struct ForFrame {
+  uint8_t cls;          // 0x81 short or 0x83 long control variable
+  uint16_t var;         // 0x81: VariableTable index; 0x83: storage paragraph
+  uint16_t step;        // sign-magnitude
+  uint16_t body;        // TextPointer of the loop body
+  uint32_t count;       // passes still to make, the current one included
+};
+inline constexpr int kForFrames = 30;
+
+struct RoutineFrame {
+  uint16_t returnPos;
+  uint16_t saveMark;
+  uint16_t argMark;
+  uint16_t resultMark;
+  uint16_t localHeapMark;
+  uint32_t emaMark;
+  bool inExpression;    // resumes inside the evaluator (function call)
+};
+inline constexpr int kRoutineFrames = 50;
+
+// Where `cont` resumes, and what was in force when the program stopped.
+struct Continuation {
+  uint16_t pos = 0;               // 0: nothing to continue
+  uint16_t calcTop = mm::kResSlot;
+  uint8_t mask = kDevScreen, printMask = kDevScreen, lprintMask = kDevPrinter;
+};
+
+struct TraceState {
+  bool on = false;
+  bool step = false;
+  int depthLimit = -1;            // RoutineStack depth, -1: no limit
+};
+
+// Storage of long and extra-long variables and arrays in the variable heap.
+struct VariableHeap {
+  uint16_t scalarBase = mm::kHeapSeg;  // scalar blocks grow upward from here
+  uint16_t scalarEnd = mm::kHeapSeg;   // free end of the scalar area
+  uint16_t arrayStart = 0;             // array blocks start here ...
+  uint16_t arrayEnd = 0;               // ... and their free end is here
+  uint16_t top = 0;                    // end of the heap (the shadow buffer)
+  uint16_t used = 0;                   // VariableTable entries in use
+};
+
+struct Interp {
+  Interp(Memory& memory, Console& console)
+      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
+    text.calc = &calc;
+  }
+  Interp(const Interp&) = delete;
+  Interp& operator=(const Interp&) = delete;
+
+  Memory& mem;
+  Console& con;
+  CalcStack calc;
+  Precision prec;
+  TextState text;
+  Arith arith;
+  ValueRef res() const { return arith.res; }
+
+  // The TextPointer: data-space offset of the next item byte.
+  uint16_t tp = 0;
+
+  // Operator stack of the evaluator (the tokens of pending operators and the
+  // two sentinels); it holds 109 bytes.
+  std::array<uint8_t, mm::kOperatorStackSize> ops{};
+  int opTop = 0;
+
+  bool quiet = false;              // scripts: no banner, no prompts, no echo
+
+  // Statement run state.
+  bool directLine = true;          // executing a typed line without a number
+  bool breakEnabled = true;        // `stop 0` switches Ctrl-C off
+  Continuation cont;
+  uint16_t currentLine = 0;        // listed at a break or error; edit/auto start here
+  uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
+  bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
+  TraceState trace;
+  bool blockActive = false;        // a block statement is running
+  uint16_t readPos = mm::kTextStart;  // next `read` search position
+  bool readInData = false;         // readPos lies just after a data item
+
+  std::array<ForFrame, kForFrames> forStack{};
+  int forDepth = 0;
+  std::array<RoutineFrame, kRoutineFrames> routines{};
+  int routineDepth = 0;
+  uint16_t saveTop = 0;            // SaveStack words in use
+
+  VariableHeap heap;
+  uint16_t polyModulus = 0;        // PolyModulus, 0 when none
+  uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
+  uint16_t peekSegment = 0xFF00;   // defseg
+
+  const DispatchTables* tables = nullptr;
+  Hooks hooks;
+
+  // Armed asynchronously (SIGINT); acted on at the next statement boundary.
+  volatile std::sig_atomic_t* breakArmed = nullptr;
+};
+
+}  // namespace kalmir

@@ -1,0 +1,99 @@
+#include "value/operators.h"
+
+#include "arith/integer.h"
+#include "arith/numeric.h"
+#include "host/error.h"
+#include "text/tokens.h"
+#include "value/strings.h"
+
+namespace kalmir {
+
+namespace {
+
+void IntegerOperator(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
+  Arith& ar = I.arith;
+  switch (t) {
+    case tok::kPlus: return IntAdd(ar, a, b);
+    case tok::kMinus: return IntSub(ar, a, b);
+    case tok::kMul: return IntMul(ar, a, b);
+    case tok::kDiv: return NumDiv(ar, a, b);
+    case tok::kRdiv: return NumRdiv(ar, a, b);
+    case tok::kIdiv: return IntDivMod(ar, a, b);
+    case tok::kMod:
+      IntDivMod(ar, a, b);
+      ar.res.copyTo(a.bytes());
+      return;
+    case tok::kPow: return IntPower(ar, a, b);
+    default: Raise(ErrorCode::SyntaxError);
+  }
+}
+
+void NumberOperator(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
+  Arith& ar = I.arith;
+  switch (t) {
+    case tok::kPlus: return NumAdd(ar, a, b);
+    case tok::kMinus: return NumSub(ar, a, b);
+    case tok::kMul: return NumMul(ar, a, b);
+    case tok::kDiv: return NumDiv(ar, a, b);
+    case tok::kRdiv: return NumRdiv(ar, a, b);
+    case tok::kIdiv: return NumIdiv(ar, a, b);
+    case tok::kMod: return NumMod(ar, a, b);
+    case tok::kPow: return NumPow(ar, a, b);
+    default: Raise(ErrorCode::SyntaxError);
+  }
+}
+
+void Concatenate(ValueRef a, ValueRef b) {
+  size_t na = StringByteCount(a), nb = StringByteCount(b);
+  if (na + nb > kMaxStringBytes) Raise(ErrorCode::Overflow);
+  std::memmove(a.data() + na, b.data(), nb);
+  if ((na + nb) & 1) a.data()[na + nb] = 0;
+  a.setHeader(StringHeader(na + nb));
+}
+
+// A packed list on the left of `+`: joins two lists, or appends the right
+// operand as a new member.
+void PackedAppend(ValueRef a, ValueRef b) {
+  uint16_t count = a.word(1);
+  size_t lenA = a.len();
+  size_t addWords, addCount;
+  const uint8_t* src;
+  if (b.type() == kTypePacked) {
+    addWords = b.len() - 1;
+    addCount = b.word(1);
+    src = b.data() + 2;
+  } else {
+    addWords = b.sizeWords();
+    addCount = 1;
+    src = b.bytes();
+  }
+  if (lenA + addWords > kMaxWords) Raise(ErrorCode::Overflow);
+  std::memmove(a.data() + 2 * lenA, src, 2 * addWords);
+  a.setWord(1, uint16_t(count + addCount));
+  a.setHeader(uint16_t(kTypePacked | (lenA + addWords)));
+}
+
+bool IsOperatorToken(uint8_t t) {
+  switch (t) {
+    case tok::kPlus: case tok::kMinus: case tok::kMul: case tok::kDiv: case tok::kMod:
+    case tok::kIdiv: case tok::kRdiv: case tok::kPow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ApplyArithmetic(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
+  if (((a.header() | b.header()) & kTypeMask) == 0) return IntegerOperator(I, t, a, b);
+  if (!IsOperatorToken(t)) Raise(ErrorCode::SyntaxError);
+  if (IsNumber(a) && IsNumber(b)) return NumberOperator(I, t, a, b);
+  if (a.type() == kTypeString && b.type() == kTypeString && t == tok::kPlus)
+    return Concatenate(a, b);
+  if (a.type() == kTypePacked && t == tok::kPlus) return PackedAppend(a, b);
+  // not implemented yet: polynomial arithmetic
+  Raise(ErrorCode::IllegalParameter);
+}
+
+}  // namespace kalmir

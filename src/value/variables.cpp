@@ -1,0 +1,422 @@
+#include "value/variables.h"
+
+#include <cstring>
+
+#include "host/error.h"
+#include "text/items.h"
+#include "text/line_store.h"
+#include "text/tokens.h"
+#include "text/variable_entry.h"
+#include "value/eval.h"
+
+namespace kalmir {
+
+namespace {
+
+constexpr uint16_t kExtraLongParagraphs = 68;          // 1,088 bytes
+constexpr uint16_t kArrayReserveParagraphs = 8 * kExtraLongParagraphs;
+constexpr uint16_t kArrayMinOffsetParagraphs = 0x800;
+constexpr uint32_t kArrayHeaderBytes = 32;
+
+inline uint32_t Linear(uint16_t para) { return uint32_t(para) << 4; }
+
+bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+uint8_t FoldAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+
+// Names compare ignoring the case of ASCII letters; double-byte characters
+// compare exactly, both bytes.
+bool SameName(const uint8_t* a, const uint8_t* b, uint8_t n) {
+  for (uint8_t i = 0; i < n; ++i) {
+    if (IsLeadByte(a[i])) {
+      if (a[i] != b[i] || i + 1 >= n || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsScalarBlockClass(uint8_t cls) { return cls == tok::kVarLong || cls == tok::kVarXLong; }
+
+uint16_t ScalarBlockParagraphs(const Interp& I, uint8_t cls) {
+  return cls == tok::kVarXLong ? kExtraLongParagraphs : I.prec.longBlockParagraphs();
+}
+
+// Finds or makes the entry for a reference (class, length, name). Returns
+// false when no entry is free or the new block would pass `limit`.
+bool FindOrAddEntry(Interp& I, const uint8_t* ref, uint16_t limit, uint16_t& index) {
+  uint8_t cls = ref[0], n = ref[1];
+  const uint8_t* name = ref + 2;
+  for (uint16_t i = 0; i < I.heap.used; ++i) {
+    const uint8_t* e = VariableEntry(I.mem, i);
+    if (e[kEntryClass] == cls && e[kEntryNameLength] == n && SameName(e + kEntryName, name, n)) {
+      index = i;
+      return true;
+    }
+  }
+  if (I.heap.used >= mm::kVariableEntries) return false;
+  uint16_t storage = 0;
+  if (IsScalarBlockClass(cls)) {
+    uint16_t size = ScalarBlockParagraphs(I, cls);
+    if (uint32_t(I.heap.scalarEnd) + size > limit) return false;
+    storage = I.heap.scalarEnd;
+    I.heap.scalarEnd = uint16_t(I.heap.scalarEnd + size);
+    Memory::store16(I.mem.para(storage), 0);  // the value 0
+  }
+  index = I.heap.used++;
+  uint8_t* e = VariableEntry(I.mem, index);
+  std::memset(e, 0, mm::kVariableEntryBytes);
+  e[kEntryClass] = cls;
+  e[kEntryNameLength] = n;
+  std::memcpy(e + kEntryName, name, n);
+  Memory::store16(e + kEntryValue, storage);
+  return true;
+}
+
+// Calls f(ref) for every variable reference of one line's items.
+template <typename F>
+void ForEachReference(uint8_t* p, F&& f) {
+  while (*p != tok::kEol) {
+    if (tok::isVariable(*p)) {
+      if (!f(p)) return;
+    }
+    p = const_cast<uint8_t*>(SkipItem(p));
+  }
+}
+
+template <typename F>
+void ForEachProgramLine(Interp& I, F&& f) {
+  for (uint16_t rec = mm::kTextStart; LineRecordView::Link(I.mem, rec) != 0;
+       rec = LineRecordView::Link(I.mem, rec)) {
+    if (!f(I.mem.ds(LineRecordView::FirstItem(rec)))) return;
+  }
+}
+
+// Writes the names back into the references bound in a failed pass, up to `stop`.
+void RestoreNames(Interp& I, const uint8_t* stop) {
+  bool reached = false;
+  ForEachProgramLine(I, [&](uint8_t* items) {
+    ForEachReference(items, [&](uint8_t* ref) {
+      if (ref == stop) { reached = true; return false; }
+      const uint8_t* e = VariableEntry(I.mem, Memory::load16(ref + 2));
+      std::memcpy(ref + 2, e + kEntryName, ref[1]);
+      return true;
+    });
+    return !reached;
+  });
+}
+
+void UndimensionAllArrays(Interp& I) {
+  for (uint16_t i = 0; i < I.heap.used; ++i) {
+    uint8_t* e = VariableEntry(I.mem, i);
+    if (tok::isArrayClass(e[kEntryClass])) Memory::store16(e + kEntryValue, 0);
+  }
+  I.heap.arrayEnd = I.heap.arrayStart;
+}
+
+void PlaceArrayArea(Interp& I) {
+  uint32_t start = std::max<uint32_t>(uint32_t(I.heap.scalarEnd) + kArrayReserveParagraphs,
+                                      uint32_t(I.heap.scalarBase) + kArrayMinOffsetParagraphs);
+  if (start > I.heap.top) start = I.heap.top;
+  if (start != I.heap.arrayStart) {
+    I.heap.arrayStart = uint16_t(start);
+    UndimensionAllArrays(I);
+  }
+}
+
+uint32_t ArrayElementCount(const uint8_t* block) {
+  uint32_t m1 = Memory::load16(block + 4), m2 = Memory::load16(block + 8),
+           m3 = Memory::load16(block + 12);
+  return (m1 + 1) * (m2 + 1) * (m3 + 1);
+}
+
+uint32_t ArrayBlockParagraphs(uint64_t elements, uint16_t elemWords) {
+  return uint32_t(elements * elemWords / 8 + 3);
+}
+
+bool InsideRoutine(const Interp& I) { return I.routineDepth > 0; }
+
+}  // namespace
+
+uint16_t ElementWords(const Interp& I, uint8_t cls) {
+  switch (cls) {
+    case tok::kVarShortArray: return 1;
+    case tok::kVarLongArray: return uint16_t(I.prec.word + 1);
+    default: return kSlotWords;
+  }
+}
+
+// ---- Binding -----------------------------------------------------------------------
+
+void BindProgram(Interp& I) {
+  if (I.text.variablesBound) return;
+  const uint8_t* failedAt = nullptr;
+  ForEachProgramLine(I, [&](uint8_t* items) {
+    ForEachReference(items, [&](uint8_t* ref) {
+      uint16_t index;
+      if (!FindOrAddEntry(I, ref, I.heap.top, index)) { failedAt = ref; return false; }
+      Memory::store16(ref + 2, index);
+      return true;
+    });
+    return failedAt == nullptr;
+  });
+  if (failedAt) {
+    RestoreNames(I, failedAt);
+    Raise(ErrorCode::VariablesTooMany);
+  }
+  I.text.variablesBound = true;
+  PlaceArrayArea(I);
+}
+
+void BindItems(Interp& I, uint8_t* items) {
+  bool failed = false;
+  ForEachReference(items, [&](uint8_t* ref) {
+    uint16_t index;
+    if (!FindOrAddEntry(I, ref, I.heap.arrayStart, index)) { failed = true; return false; }
+    Memory::store16(ref + 2, index);
+    return true;
+  });
+  if (failed) {
+    UnbindVariables(I.mem, I.text);
+    Raise(ErrorCode::VariableAreaFull);
+  }
+}
+
+void ClearVariables(Interp& I) {
+  std::memset(VariableEntry(I.mem, 0), 0, mm::kVariableEntries * mm::kVariableEntryBytes);
+  I.heap.used = 0;
+  I.heap.scalarEnd = I.heap.scalarBase;
+  I.heap.arrayStart = uint16_t(I.heap.scalarBase + kArrayMinOffsetParagraphs);
+  I.heap.arrayEnd = I.heap.arrayStart;
+  I.res().setHeader(0);
+  I.polyModulus = 0;
+  I.randomSeed = 78320620;  // the generator stepped once from 4660, as `randomize 4660`
+  I.peekSegment = 0xFF00;
+}
+
+void RelayoutVariables(Interp& I) {
+  I.heap.scalarEnd = I.heap.scalarBase;
+  for (uint16_t i = 0; i < I.heap.used; ++i) {
+    uint8_t* e = VariableEntry(I.mem, i);
+    uint8_t cls = e[kEntryClass];
+    if (IsScalarBlockClass(cls)) {
+      uint16_t size = ScalarBlockParagraphs(I, cls);
+      if (uint32_t(I.heap.scalarEnd) + size > I.heap.top) Raise(ErrorCode::VariableAreaFull);
+      Memory::store16(e + kEntryValue, I.heap.scalarEnd);
+      Memory::store16(I.mem.para(I.heap.scalarEnd), 0);
+      I.heap.scalarEnd = uint16_t(I.heap.scalarEnd + size);
+    }
+  }
+  I.heap.arrayStart = 0;  // forces the array area to be placed anew
+  PlaceArrayArea(I);
+  UndimensionAllArrays(I);
+}
+
+// ---- Access ------------------------------------------------------------------------
+
+VarLocation ResolveVariable(Interp& I) {
+  const uint8_t* ref = I.mem.ds(I.tp);
+  VarLocation loc;
+  loc.cls = ref[0];
+  loc.entry = Memory::load16(ref + 2);
+  I.tp = uint16_t(I.tp + 2 + ref[1]);
+  uint8_t* e = VariableEntry(I.mem, loc.entry);
+  uint16_t storage = Memory::load16(e + kEntryValue);
+  switch (loc.cls) {
+    case tok::kVarShort:
+      loc.addr = uint32_t(e + kEntryValue - I.mem.raw());
+      return loc;
+    case tok::kVarLong:
+      loc.addr = Linear(storage);
+      loc.capacity = I.prec.word;
+      return loc;
+    case tok::kVarXLong:
+      loc.addr = Linear(storage);
+      loc.capacity = kMaxWords;
+      return loc;
+    default:
+      break;
+  }
+  if (storage == 0) Raise(ErrorCode::UndefinedVariable);
+  const uint8_t* block = I.mem.para(storage);
+  int d = Memory::load16(block);
+  uint32_t element = 0;
+  for (int k = 0; k < d; ++k) {
+    EvalExpression(I);
+    WordResult w = ValueAsWord(TopValue(I));
+    I.calc.Pop();
+    uint16_t maxIndex = Memory::load16(block + 4 + 4 * k);
+    uint16_t stride = Memory::load16(block + 6 + 4 * k);
+    if (!w.ok || w.value > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
+    element += uint32_t(w.value) * stride;
+    uint8_t next = PeekItem(I);
+    if (k + 1 < d) {
+      if (next == tok::kComma) { ++I.tp; continue; }
+      Raise(next == tok::kCloseParen ? ErrorCode::IllegalArrayIndex : ErrorCode::SyntaxError);
+    }
+    Expect(I, tok::kCloseParen);
+  }
+  uint16_t elemWords = ElementWords(I, loc.cls);
+  loc.addr = Linear(storage) + kArrayHeaderBytes + element * (2u * elemWords);
+  loc.capacity = loc.cls == tok::kVarShortArray ? 0 : uint16_t(elemWords - 1);
+  return loc;
+}
+
+void LoadLocation(Interp& I, const VarLocation& loc) {
+  ValueRef dst = PushSlot(I);
+  const uint8_t* src = I.mem.linear(loc.addr);
+  if (loc.isShort()) {
+    uint16_t w = Memory::load16(src);
+    SetSmallInt(dst, uint16_t(w & 0x7FFF), (w & 0x8000) != 0);
+    return;
+  }
+  ValueRef(const_cast<uint8_t*>(src)).copyTo(dst.bytes());
+}
+
+void LoadVariable(Interp& I) {
+  const uint8_t* ref = I.mem.ds(I.tp);
+  // Fast path for the common scalar classes.
+  if (ref[0] == tok::kVarLong || ref[0] == tok::kVarXLong || ref[0] == tok::kVarShort) {
+    const uint8_t* e = VariableEntry(I.mem, Memory::load16(ref + 2));
+    I.tp = uint16_t(I.tp + 2 + ref[1]);
+    ValueRef dst = PushSlot(I);
+    uint16_t w = Memory::load16(e + kEntryValue);
+    if (ref[0] == tok::kVarShort) {
+      SetSmallInt(dst, uint16_t(w & 0x7FFF), (w & 0x8000) != 0);
+    } else {
+      ValueRef(I.mem.para(w)).copyTo(dst.bytes());
+    }
+    return;
+  }
+  VarLocation loc = ResolveVariable(I);
+  LoadLocation(I, loc);
+}
+
+uint16_t ToShortValue(ValueRef v) {
+  uint16_t h = v.header();
+  if (h == 0) return 0;
+  if ((h & kTypeMask) != kTypeInteger) Raise(ErrorCode::MustBeInteger);
+  if ((h & kLenMask) != 1 || v.word(1) >= 0x8000) Raise(ErrorCode::Overflow);
+  return uint16_t(v.word(1) | (h & kSignBit));
+}
+
+void StoreValue(Interp& I, const VarLocation& loc, ValueRef v) {
+  uint8_t* dst = I.mem.linear(loc.addr);
+  if (loc.isShort()) {
+    Memory::store16(dst, ToShortValue(v));
+    return;
+  }
+  if (v.len() > loc.capacity) Raise(ErrorCode::Overflow);
+  v.copyTo(dst);
+}
+
+void AssignStatement(Interp& I) {
+  VarLocation loc = ResolveVariable(I);
+  uint8_t t = PeekItem(I);
+  if (t == tok::kEq) {
+    ++I.tp;
+    EvalExpression(I);
+  } else if (I.mem.byte(uint16_t(I.tp + 1)) == tok::kEq &&
+             (t == tok::kOr || t == tok::kAnd || (t >= 0xD0 && t <= 0xEF))) {
+    I.tp += 2;
+    LoadLocation(I, loc);
+    EvalExpression(I);
+    ApplyBinary(I, t);
+  } else {
+    Raise(ErrorCode::SyntaxError);
+  }
+  StoreValue(I, loc, TopValue(I));
+  I.calc.Pop();
+}
+
+// ---- dim and erase ------------------------------------------------------------------
+
+void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex) {
+  uint8_t* e = VariableEntry(I.mem, entry);
+  uint8_t cls = e[kEntryClass];
+  uint16_t m[3] = {0, 0, 0};
+  for (int k = 0; k < d; ++k) m[k] = maxIndex[k];
+  uint32_t inner = (uint32_t(m[1]) + 1) * (uint32_t(m[2]) + 1);
+  if (inner > 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
+  uint64_t elements = (uint64_t(m[0]) + 1) * inner;
+  uint16_t elemWords = ElementWords(I, cls);
+  uint64_t paragraphs = elements * elemWords / 8 + 3;
+  if (elements > 0xFFFFFFFFull || uint64_t(I.heap.arrayEnd) + paragraphs > I.heap.top)
+    Raise(ErrorCode::VariableAreaFull);
+  uint16_t seg = I.heap.arrayEnd;
+  uint8_t* block = I.mem.para(seg);
+  std::memset(block, 0, kArrayHeaderBytes);
+  uint16_t strides[3] = {uint16_t(inner), uint16_t(m[2] + 1), 1};
+  Memory::store16(block, uint16_t(d));
+  for (int k = 0; k < 3; ++k) {
+    Memory::store16(block + 4 + 4 * k, m[k]);
+    Memory::store16(block + 6 + 4 * k, strides[k]);
+  }
+  uint8_t* elems = block + kArrayHeaderBytes;
+  if (cls == tok::kVarShortArray) {
+    std::memset(elems, 0, size_t(elements) * 2);
+  } else {
+    for (uint64_t i = 0; i < elements; ++i) Memory::store16(elems + i * 2 * elemWords, 0);
+  }
+  I.heap.arrayEnd = uint16_t(seg + paragraphs);
+  Memory::store16(e + kEntryValue, seg);
+}
+
+void DimStatement(Interp& I) {
+  if (InsideRoutine(I)) Raise(ErrorCode::CannotDo);
+  for (;;) {
+    const uint8_t* ref = I.mem.ds(I.tp);
+    if (!tok::isArrayClass(ref[0])) Raise(ErrorCode::SyntaxError);
+    uint16_t entry = Memory::load16(ref + 2);
+    I.tp = uint16_t(I.tp + 2 + ref[1]);
+    if (Memory::load16(VariableEntry(I.mem, entry) + kEntryValue) != 0)
+      Raise(ErrorCode::ArrayAlreadyDefined);
+    uint16_t bounds[3];
+    int d = 0;
+    for (;;) {
+      EvalExpression(I);
+      WordResult w = ValueAsWord(TopValue(I));
+      I.calc.Pop();
+      if (!w.ok || w.value == 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
+      bounds[d++] = w.value;
+      if (PeekItem(I) == tok::kComma && d < 3) { ++I.tp; continue; }
+      break;
+    }
+    Expect(I, tok::kCloseParen);
+    DimensionArray(I, entry, d, bounds);
+    if (PeekItem(I) != tok::kComma) break;
+    ++I.tp;
+  }
+}
+
+void EraseStatement(Interp& I) {
+  if (InsideRoutine(I)) Raise(ErrorCode::CannotDo);
+  for (;;) {
+    const uint8_t* ref = I.mem.ds(I.tp);
+    if (!tok::isArrayClass(ref[0])) Raise(ErrorCode::SyntaxError);
+    uint16_t entry = Memory::load16(ref + 2);
+    I.tp = uint16_t(I.tp + 2 + ref[1]);
+    uint8_t* e = VariableEntry(I.mem, entry);
+    uint16_t seg = Memory::load16(e + kEntryValue);
+    if (seg == 0) Raise(ErrorCode::UndefinedVariable);
+    uint32_t size = ArrayBlockParagraphs(ArrayElementCount(I.mem.para(seg)),
+                                         ElementWords(I, e[kEntryClass]));
+    Memory::store16(e + kEntryValue, 0);
+    uint16_t after = uint16_t(seg + size);
+    if (after < I.heap.arrayEnd) {
+      std::memmove(I.mem.para(seg), I.mem.para(after), Linear(I.heap.arrayEnd) - Linear(after));
+      for (uint16_t i = 0; i < I.heap.used; ++i) {
+        uint8_t* o = VariableEntry(I.mem, i);
+        uint16_t s = Memory::load16(o + kEntryValue);
+        if (tok::isArrayClass(o[kEntryClass]) && s > seg)
+          Memory::store16(o + kEntryValue, uint16_t(s - size));
+      }
+    }
+    I.heap.arrayEnd = uint16_t(I.heap.arrayEnd - size);
+    if (PeekItem(I) != tok::kComma) break;
+    ++I.tp;
+  }
+}
+
+}  // namespace kalmir

@@ -1,0 +1,69 @@
+// Variables and arrays: the VariableTable, binding of the references in the
+// text to its entries, storage of long and extra-long values in the variable
+// heap, array blocks, and the assignment rules.
+//
+// Classes: 0x81 short scalar (the ShortValue sits in the table entry), 0x82
+// short array (one word per element), 0x83 long scalar and 0x84 long array
+// (W + 1 words each), 0x85 extra-long scalar and 0x86 extra-long array (544
+// words each). Once bound, a reference carries its entry's index, so
+// execution never searches by name.
+#pragma once
+
+#include <cstdint>
+
+#include "value/interp.h"
+#include "value/value.h"
+
+namespace kalmir {
+
+// Where a variable or an array element lives.
+struct VarLocation {
+  uint8_t cls = 0;        // class byte 0x81..0x86
+  uint16_t entry = 0;     // VariableTable index
+  uint32_t addr = 0;      // linear address of the value (short: of the entry's value word)
+  uint16_t capacity = 0;  // data words the location holds: W (long), 540 (extra-long), 0 (short)
+
+  bool isShort() const { return cls == 0x81 || cls == 0x82; }
+};
+
+// At a bound variable reference: resolves it, evaluating array indices, and
+// leaves the TextPointer after it (after the ")" of an element).
+VarLocation ResolveVariable(Interp& I);
+// Pushes a copy of the referenced value (a short location gives a one-word integer).
+void LoadVariable(Interp& I);
+// Pushes a copy of the value at a location.
+void LoadLocation(Interp& I, const VarLocation& loc);
+// Stores v by the assignment rules of the location's class ("Must be
+// integer", "Overflow").
+void StoreValue(Interp& I, const VarLocation& loc, ValueRef v);
+// Converts v to the ShortValue word a short location holds.
+uint16_t ToShortValue(ValueRef v);
+
+// The statement that starts with a variable reference: `v = x` and `v op= x`.
+void AssignStatement(Interp& I);
+
+// Binding. BindProgram binds every reference of the program if it is not
+// bound yet ("Variables too many. Asave the program and do New."); BindItems
+// binds the references of one token line from `pos` to its 0x0D ("Variable
+// area full."). Both need the text unbound or bound by this table.
+void BindProgram(Interp& I);
+void BindItems(Interp& I, uint8_t* items);
+// Empties the table, releases all storage, sets res to 0, clears the
+// modulus, re-seeds the random generator and resets the peek segment. The
+// text must have been unbound first.
+void ClearVariables(Interp& I);
+// Gives every long and extra-long scalar a new zero block and makes every
+// array undimensioned (after `word` or `point` change the sizes).
+void RelayoutVariables(Interp& I);
+
+// `dim` and `erase`.
+void DimStatement(Interp& I);
+void EraseStatement(Interp& I);
+// Creates an array block for the entry of an array reference with the given
+// maximum indices (d of them), as `dim` does.
+void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex);
+
+// Words of one element of an array class.
+uint16_t ElementWords(const Interp& I, uint8_t cls);
+
+}  // namespace kalmir
