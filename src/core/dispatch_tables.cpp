@@ -59,30 +59,49 @@ DispatchTables MakeTables() {
   auto S = [&t](uint8_t token, Handler h) { t.statement[token - 0x80] = h; };
   auto C = [&t](uint8_t token, Handler h) { t.command[token - 0x80] = h; };
 
+  // ---- The statement loop and the run commands (core) ----
   S(tok::kFuncPrefix, CommandOrAssignment);
-  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
-  S(tok::kStop, StopStatement);
-  S(tok::kEndif, NoOperation);
-  S(tok::kRem, RemStatement);
-  S(tok::kPrint, PrintStatement);
-  S(tok::kLprint, LprintStatement);
-  S(tok::kData, DataStatement);
-  S(tok::kDim, DimStatement);
-  S(tok::kErase, EraseStatement);
-  S(tok::kNop, NopStatement);
   S(tok::kExtPrefix, ExtendedStatement);
-  S(tok::kMark, NoOperation);
+  S(tok::kStop, StopStatement);
   S(tok::kEnd, EndStatement);
+  S(tok::kNop, NopStatement);
   S(tok::kColon, NoOperation);
-
   C(tok::cmd::kRun, RunCommand);
+  C(tok::cmd::kCont, ContCommand);
   C(tok::cmd::kSystem, SystemCommand);
   C(tok::cmd::kNew, NewCommand);
   C(tok::cmd::kRevive, ReviveCommand);
   C(tok::cmd::kTron, TronCommand);
   C(tok::cmd::kTroff, TroffCommand);
-  C(tok::cmd::kCont, ContCommand);
   C(tok::cmd::kFree, FreeCommand);
+
+  // ---- Variables and arrays (value/variables.h) ----
+  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
+  S(tok::kDim, DimStatement);
+  S(tok::kErase, EraseStatement);
+
+  // ---- Control flow (exec/control_flow.h) ----
+  S(tok::kEndif, NoOperation);
+  S(tok::kMark, NoOperation);
+  S(tok::kRem, RemStatement);
+  S(tok::kData, DataStatement);
+
+  // ---- Routines, labels, data (exec/routines.h, exec/data.h) ----
+
+  // ---- Printing and reading values (value/print.h, value/input.h) ----
+  S(tok::kPrint, PrintStatement);
+  S(tok::kLprint, LprintStatement);
+
+  // ---- Precision (arith settings statements) ----
+
+  // ---- Functions (funcs/) ----
+
+  // ---- Listing and program files (text/, files/) ----
+
+  // ---- Data files and redirection (files/) ----
+
+  // ---- Extended statements (ext/) ----
+
   return t;
 }
 
