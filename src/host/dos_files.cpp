@@ -227,7 +227,9 @@ FileError DosFiles::SetAttributes(std::string_view name, uint8_t attributes) {
   HostName h;
   FileError e = ResolveExisting(name, &h);
   if (e != FileError::None) return e;
-  if (h.isDirectory || (attributes & (kAttrDirectory | kAttrVolume))) return FileError::AccessDenied;
+  if (h.isDirectory || (attributes & (kAttrDirectory | kAttrVolume))) {
+    return FileError::AccessDenied;
+  }
   std::string path = h.path();
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno);

@@ -57,7 +57,8 @@ class DosFiles {
   static constexpr FileHandle kFirstHandle = 5;  // 0..4 are the standard devices
   static constexpr int kHandleCount = 32;
 
-  DosFiles(const std::string& startDirectory, const EnvLookup& env) : drives_(startDirectory, env) {}
+  DosFiles(const std::string& startDirectory, const EnvLookup& env)
+      : drives_(startDirectory, env) {}
   ~DosFiles() { CloseAll(); }
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;

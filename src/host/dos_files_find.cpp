@@ -51,8 +51,8 @@ FileError DosFiles::FindFirst(std::string_view pattern, uint8_t mask, FindState*
     if (fstatat(dirfd(dir), d->d_name, &st, 0) != 0) continue;  // a dangling link
     uint8_t attr = DosAttributes(name, st.st_mode);
     if (attr & filtered & ~mask) continue;
-    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-    state->entries.push_back({std::string(name), attr, uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu))});
+    uint64_t size = S_ISDIR(st.st_mode) ? 0 : std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu);
+    state->entries.push_back({std::string(name), attr, uint32_t(size)});
   }
   closedir(dir);
   std::sort(state->entries.begin(), state->entries.end(), EntryBefore);

@@ -62,9 +62,9 @@ TEST(FileNameRules, TooLong) {
   struct { std::string in; int error; } cases[] = {
       {std::string(31, 'x'), 0},
       {std::string(32, 'x'), kTooLong},
-      {std::string(32, ' '), kTooLong},              // checked before blanks are skipped
-      {std::string(16, 'D') + "\\", 0},             // a directory part of 17
-      {std::string(17, 'D') + "\\", kTooLong},      // ... and of 18
+      {std::string(32, ' '), kTooLong},  // checked before blanks are skipped
+      {std::string(16, 'D') + "\\", 0},         // a directory part of 17
+      {std::string(17, 'D') + "\\", kTooLong},  // ... and of 18
       {std::string(16, 'D') + ":", 0},
       {std::string(17, 'D') + ":", kTooLong},
   };

@@ -233,7 +233,8 @@ TEST_F(DosFilesTest, HandleOperations) {
   EXPECT_EQ(f.Seek(h, -1, SeekFrom::Current, &pos), FileError::None);
   EXPECT_EQ(f.Seek(h, -30, SeekFrom::Current, &pos), FileError::DiskError);
   EXPECT_EQ(f.Close(h), FileError::None);
-  EXPECT_EQ(ReadHostFile(start_ / "DATA.BIN"), std::string("0123456") + std::string(13, '\0') + "X");
+  EXPECT_EQ(ReadHostFile(start_ / "DATA.BIN"),
+            std::string("0123456") + std::string(13, '\0') + "X");
 
   // A closed handle is refused; the lowest free handle is given out again.
   EXPECT_EQ(f.Read(h, buf, &got), FileError::DiskError);
@@ -268,18 +269,21 @@ TEST_F(DosFilesTest, ErrorMapping) {
   WriteHostFile(start_ / "FILE.TXT", "x");
   DosFiles& f = Files({{"KALMIR_DRIVE_N", "/dev"}});
   FileHandle h;
-  struct { std::function<FileError()> op; FileError want; const char* what; } cases[] = {
-      {[&] { return f.Open("MISSING.TXT", OpenMode::Read, &h); }, FileError::NotFound, "missing file"},
-      {[&] { return f.Open("NODIR\\X.TXT", OpenMode::Read, &h); }, FileError::NotFound, "missing dir"},
-      {[&] { return f.Create("NODIR\\X.TXT", &h); }, FileError::NotFound, "create in missing dir"},
-      {[&] { return f.Open("FILE.TXT\\X", OpenMode::Read, &h); }, FileError::NotFound, "file as dir"},
-      {[&] { return f.Open("*.TXT", OpenMode::Read, &h); }, FileError::NotFound, "a pattern"},
-      {[&] { return f.Open("DIR", OpenMode::Read, &h); }, FileError::AccessDenied, "dir for reading"},
-      {[&] { return f.Open("dir", OpenMode::ReadWrite, &h); }, FileError::AccessDenied, "dir for writing"},
-      {[&] { return f.Create("DIR", &h); }, FileError::AccessDenied, "create over a dir"},
-      {[&] { return f.Create("C:\\", &h); }, FileError::AccessDenied, "create the root"},
-      {[&] { return f.Delete("DIR"); }, FileError::AccessDenied, "delete a dir"},
-      {[&] { return f.Delete("MISSING.TXT"); }, FileError::NotFound, "delete missing"},
+  auto read = [&](const char* n) { return f.Open(n, OpenMode::Read, &h); };
+  auto create = [&](const char* n) { return f.Create(n, &h); };
+  using E = FileError;
+  struct { const char* what; std::function<FileError()> op; FileError want; } cases[] = {
+      {"missing file", [&] { return read("MISSING.TXT"); }, E::NotFound},
+      {"missing dir", [&] { return read("NODIR\\X.TXT"); }, E::NotFound},
+      {"create in missing dir", [&] { return create("NODIR\\X.TXT"); }, E::NotFound},
+      {"file as dir", [&] { return read("FILE.TXT\\X"); }, E::NotFound},
+      {"a pattern", [&] { return read("*.TXT"); }, E::NotFound},
+      {"dir for reading", [&] { return read("DIR"); }, E::AccessDenied},
+      {"dir for writing", [&] { return f.Open("dir", OpenMode::ReadWrite, &h); }, E::AccessDenied},
+      {"create over a dir", [&] { return create("DIR"); }, E::AccessDenied},
+      {"create the root", [&] { return create("C:\\"); }, E::AccessDenied},
+      {"delete a dir", [&] { return f.Delete("DIR"); }, E::AccessDenied},
+      {"delete missing", [&] { return f.Delete("MISSING.TXT"); }, E::NotFound},
   };
   for (auto& c : cases) EXPECT_EQ(c.op(), c.want) << c.what;
   EXPECT_EQ(Names(start_), (std::vector<std::string>{"DIR", "FILE.TXT"}));
