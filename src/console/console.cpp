@@ -94,9 +94,10 @@ void Console::CondNewLine() {
 
 void Console::ScreenControl(uint8_t c) {
   switch (c) {
-    case 0x07: case 0x08:
+    case 0x07: case 0x08:   // delete: then type-ahead is dropped and the cursor shown
       screen_.Control(c);
       backend_.FlushTypeAhead();
+      ShowCursor();
       break;
     case 0x12:
       if (typing_ && actions_) actions_->PageBack();

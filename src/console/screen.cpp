@@ -11,6 +11,7 @@ Screen::Screen(Memory& mem, int columns, int rows) : mem_(mem) {
   s_.top = 0;
   s_.bottom = uint16_t(s_.rows - 1);
   s_.shadowSegment = mm::shadowSegment(s_.rows, s_.columns);
+  cells_ = mem_.para(s_.shadowSegment);
   std::memset(shadow(), 0, size_t(s_.rows) * s_.columns * 2);
 }
 
@@ -26,7 +27,12 @@ bool Screen::RowEmpty(int row) const {
 }
 
 void Screen::FillRow(int row, int fromCol, uint16_t v) {
-  for (int c = fromCol; c < s_.columns; ++c) SetCell(c, row, v);
+  uint8_t* p = at(row * s_.columns + fromCol);
+  uint8_t* end = at((row + 1) * s_.columns);
+  for (; p < end; p += 2) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+  }
 }
 
 void Screen::MoveRows(int to, int from, int count) {

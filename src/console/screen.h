@@ -63,8 +63,8 @@ class Screen {
   uint16_t blankCell() const { return uint16_t(s_.textAttribute) << 8; }
 
   // ---- Cells --------------------------------------------------------------------
-  uint8_t* shadow() { return mem_.para(s_.shadowSegment); }
-  const uint8_t* shadow() const { return mem_.para(s_.shadowSegment); }
+  uint8_t* shadow() { return cells_; }
+  const uint8_t* shadow() const { return cells_; }
   uint16_t cell(int col, int row) const { return Memory::load16(at(row * s_.columns + col)); }
   uint8_t charAt(int col, int row) const { return *at(row * s_.columns + col); }
   void SetCell(int col, int row, uint16_t v) { Memory::store16(at(row * s_.columns + col), v); }
@@ -154,6 +154,7 @@ class Screen {
 
   Memory& mem_;
   ScreenState s_;
+  uint8_t* cells_;          // the shadow in the image (the image never moves)
   TextStream* stream_ = nullptr;
   bool typing_ = false;
   bool echo_ = true;
