@@ -11,7 +11,7 @@
 
 #include "console/function_keys.h"
 #include "console/screen.h"
-#include "host/console_backend.h"   // EndOfInput, keys
+#include "host/console_backend.h"   // the host's screen and keyboard; EndOfInput, keys
 #include "host/memory.h"
 
 namespace kalmir {
@@ -49,8 +49,7 @@ class EditorActions {
   virtual void Help() {}          // 0x1C, help for the keyword at the cursor
 };
 
-class ConsoleBackend;   // screen and keyboard of one kind of host (batch, terminal)
-class PrinterDevice;    // the printer (host)
+class PrinterDevice;    // the printer (host/printer.h)
 
 class Console {
  public:
