@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string_view>
 
+#include "console/function_keys.h"
+#include "console/screen.h"
+#include "host/console_backend.h"   // the host's screen and keyboard; EndOfInput, keys
 #include "host/memory.h"
 
 namespace kalmir {
@@ -31,41 +34,89 @@ class OutputSink {
   virtual void Close() = 0;
 };
 
-// Thrown by the keyboard when its input has ended (batch mode): the
-// interpreter then leaves as `system` does.
-struct EndOfInput {};
-
 // What the pause/break poll saw.
 enum class PollResult { None, Break };
 
-class ConsoleBackend;   // screen and keyboard of one kind of host (batch, terminal)
-class PrinterDevice;    // the printer (host)
+// The editor's actions behind control codes, filled in by the layer that
+// knows the program text (navigation) and the help provider. Each is called
+// from the key loop; the default does nothing.
+class EditorActions {
+ public:
+  virtual ~EditorActions() = default;
+  virtual void PageBack() {}      // 0x12 (Ctrl-R, PgUp), only while a line is typed
+  virtual void LineBack() {}      // 0x17 (Ctrl-W)
+  virtual void LineForward() {}   // 0x1A (Ctrl-Z)
+  virtual void Help() {}          // 0x1C, help for the keyword at the cursor
+};
+
+class PrinterDevice;    // the printer (host/printer.h)
 
 class Console {
  public:
   Console(Memory& mem, ConsoleBackend& backend, PrinterDevice& printer);
   ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // ---- Output through the router ----------------------------------------------
-  void Put(uint8_t c);                 // one character to every device in `mask`
+  void Put(uint8_t c) {                // one character to every device in `mask`
+    if (mask == kDevScreen) ScreenPut(c);
+    else Route(c);
+  }
   void PutString(std::string_view s);
   void NewLine();                      // CR LF to every device in `mask`
   void CondNewLine();                  // NewLine unless the cursor is in column 0
   uint8_t mask = kDevScreen;           // current device mask
   uint8_t printMask = kDevScreen;      // mask `print` uses
   uint8_t lprintMask = kDevPrinter;    // mask `lprint` uses
+  // The sink of a file device (kDevPrintFile, kDevLprintFile, kDevDataFile)
+  // or of the graphics text (kDevGraphics, whose writes cannot fail);
+  // nullptr removes it. A file device whose bit is set without a sink fails
+  // as a write to a closed file does.
   void SetFileSink(uint8_t deviceBit, OutputSink* sink);
   bool printerUsed = false;            // something went to the printer since the last `end`
 
   // ---- Screen only ----------------------------------------------------------------
-  void ScreenPut(uint8_t c);           // printable characters and control codes
-  int column() const;                  // K
-  int row() const;                     // L
-  int width() const;                   // W
-  int height() const;                  // R
-  void SetCursor(int col, int row);
-  void ShowCursor();
+  void ScreenPut(uint8_t c) {          // printable characters and control codes
+    if (c >= 0x20) screen_.PutPrintable(c);
+    else ScreenControl(c);
+  }
+  int column() const { return screen_.column(); }   // K
+  int row() const { return screen_.row(); }         // L
+  int width() const { return screen_.width(); }     // W
+  int height() const { return screen_.height(); }   // R
+  int top() const { return screen_.top(); }         // T
+  int bottom() const { return screen_.bottom(); }   // B
+  void SetCursor(int col, int row);    // no sync; clamped to the screen
+  void Sync();                         // K = W wraps to the next row
+  void ShowCursor();                   // normal or block shape, by insert mode
   void HideCursor();
+  CursorShape cursorShape() const { return screen_.state().cursor; }
+  uint16_t cell(int col, int row) const { return screen_.cell(col, row); }
+  void ClearScreen();                  // as control code 0x0C
+  // `locate` / `llocate` for the devices in `devices`: the screen cursor to
+  // (x, y) clamped to the window's last column and row; the printer to
+  // column x (at most 149, else "Illegal parameter") by CR and x blanks.
+  // An omitted coordinate stays.
+  void Locate(uint8_t devices, std::optional<int> x, std::optional<int> y);
+  // `console` [top][, [lines][, keyline]]; with no argument at all use
+  // ResetWindow(). Invalid values reset the window and raise "Illegal parameter".
+  void SetWindow(std::optional<int> top, std::optional<int> lines, std::optional<int> keyLine);
+  void ResetWindow();                  // T = 0, B = R - 1, key line on and drawn
+  // `color n`: the text attribute (and the blank cell), and the fill
+  // attribute too when `alsoFill`; ResetAttributes() restores 0x07.
+  void SetTextAttribute(uint8_t attr, bool alsoFill);
+  void ResetAttributes();
+  uint8_t textAttribute() const { return screen_.state().textAttribute; }
+  void Beep();
+
+  // ---- Function keys and the key line -----------------------------------------------
+  void SetFunctionKey(int n, std::string_view text);   // n 1..10, else "Illegal parameter"
+  std::string_view functionKey(int n) const { return keys_.get(n); }
+  bool keyLineOn() const { return screen_.state().keyLineOn; }
+  void DrawKeyLine();                  // labels into row R-1
+  void EraseKeyLine();                 // row R-1 blank
+  uint8_t keyLabelAttribute = 0x70;    // graphics modes use their own
 
   // ---- Keyboard and the line editor --------------------------------------------------
   // Reads one logical line with the key loop into the input line of the image
@@ -75,19 +126,49 @@ class Console {
   // EndOfInput when the keyboard has no more keys.
   uint16_t ReadLine();
   bool KeyWaiting();
-  int ReadKey();                       // waits; throws EndOfInput
+  // Waits for a key and returns it as the keyboard delivers it (see
+  // host/console_backend.h: KeyChar, KeyScan, KeyByte); throws EndOfInput.
+  int ReadKey();
   void FlushTypeAhead();               // never discards input not yet read in batch mode
   PollResult PollListing();            // Ctrl-S pauses; Ctrl-C breaks the listing
   PollResult PollNumberOutput();       // Ctrl-S pauses; Ctrl-C (after Ctrl-S) breaks
+  // The statement loop's check: with a held key flag set and Ctrl-C
+  // waiting, takes the Ctrl-C and returns true; other keys stay.
+  bool TakeBreakKey();
   bool breakAllowed = true;            // Ctrl-C abandons a line / breaks only when set
   bool insertMode = false;
+  void SetEditorActions(EditorActions* actions) { actions_ = actions; }
+  bool typing() const { return typing_; }   // inside ReadLine
 
   // Suppresses the echo of typed keys on the output stream (scripts).
   bool quiet = false;
 
+  // Writes out buffered output (screen stream and printer); done at exit too.
+  void Flush();
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  PrinterDevice& printer() { return printer_; }
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  void Route(uint8_t c);
+  void PutToOthers(uint8_t c);         // every device of `mask` but the screen
+  void WriteSink(int index, uint8_t bit, uint8_t c);
+  void ScreenControl(uint8_t c);
+  void Present();
+  int NextEditorKey();
+  int TranslateExtended(int key);
+  uint16_t FinishLine();
+  PollResult Pause();
+
+  Memory& mem_;
+  ConsoleBackend& backend_;
+  PrinterDevice& printer_;
+  Screen screen_;
+  FunctionKeys keys_;
+  OutputSink* sinks_[4] = {};          // print file, lprint file, data file, graphics text
+  EditorActions* actions_ = nullptr;
+  bool typing_ = false;
 };
 
 }  // namespace kalmir
