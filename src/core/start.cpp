@@ -19,6 +19,7 @@
 #include "text/keywords.h"
 #include "text/line_store.h"
 #include "value/interp.h"
+#include "value/precision_statements.h"
 #include "value/variables.h"
 
 namespace kalmir {
@@ -143,14 +144,6 @@ void PrintBanner(Interp& I) {
   I.con.NewLine();
 }
 
-void PrintWordsLine(Interp& I) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "Words for long variables %u (Words for internal calculation %u)",
-                unsigned(I.prec.word), unsigned(kMaxWords));
-  I.con.PutString(buf);
-  I.con.NewLine();
-}
-
 // The fill pattern of the machine-stack reserve (what `free` looks for).
 void FillStackReserve(Memory& mem) {
   for (int i = 0; i < mm::kStackFillWords; ++i)
@@ -185,7 +178,7 @@ int RunInterpreter(const Options& opt) {
   ResetRunState(*I);
   if (!opt.quiet) {
     PrintBanner(*I);
-    PrintWordsLine(*I);
+    PrintWordLine(*I);
   }
   ColdStart(*I);
 
