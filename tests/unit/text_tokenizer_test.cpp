@@ -6,6 +6,8 @@
 
 #include "host/error.h"
 #include "host/memory.h"
+#include "text/items.h"
+#include "text/lister.h"
 #include "text/tokenizer.h"
 #include "text_test_util.h"
 
@@ -333,6 +335,44 @@ TEST_F(Tokenizer, CapacityIsNeverPassed) {
   EXPECT_EQ(Fails("10 0x" + std::string(2160, 'f')), ErrorCode::LineTooLong);
   // A destination near the top of the data space is clipped to it.
   EXPECT_THROW(TokenizeLine(mem, Text("print 1"), 7, 0xFFFC, 100), BasicError);
+}
+
+// Random input: only the tokenizer's own errors, and whatever it writes
+// parses by the skip rule into items that end exactly at the record's 0x0D
+// and can be listed.
+TEST(TokenizerProperties, RandomInput) {
+  static const char* kPieces[] = {
+      "print", "goto", "then", "else", "if", "rem", "'", "?", "fn", ".", "..", "0x", "#i", "#",
+      "*", "**", "&", "_", "\"", "(", ")", "%", "$", ":", ",", "=", "<", ">", "go to", "end if",
+      "and{", "or {", "list", "elseif", "while", "0", "9", "65535", "70000", " ", "\t", "a", "Z",
+      "\x82", "\x83\xCE", "\xB1", "\xFF", "\x0D", "\x00", "1.5", "12345678901234567890"};
+  Memory mem;
+  std::mt19937 rng(99);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    if (rng() % 2) line = std::to_string(rng() % 70000);
+    for (int n = int(rng() % 40); n > 0; --n) {
+      if (rng() % 8 == 0) line += char(rng() % 256);
+      else line += kPieces[rng() % std::size(kPieces)];
+    }
+    if (rng() % 50 == 0) line += std::string(rng() % 2000, '7');
+    uint16_t cap = uint16_t(rng() % 3 ? mm::kSlotBytes : rng() % 200);
+    TokenizedLine t;
+    try {
+      t = TokenizeLine(mem, Text(line), line.size(), mm::kScratchRecord, cap);
+    } catch (const BasicError& e) {
+      EXPECT_TRUE(e.code == ErrorCode::LineTooLong || e.code == ErrorCode::IllegalLineNumber ||
+                  e.code == ErrorCode::Overflow)
+          << int(e.code);
+      continue;
+    }
+    ASSERT_LE(t.length, cap);
+    const uint8_t* rec = mem.ds(mm::kScratchRecord);
+    const uint8_t* p = rec + (t.direct ? 2 : 5);
+    while (*p != 0x0D) p = SkipItem(p);
+    ASSERT_EQ(p, rec + t.length - 1) << Show(Bytes(rec, rec + t.length));
+    if (t.direct) ListItems(mem, rec + 2); else ListRecord(mem, mm::kScratchRecord);
+  }
 }
 
 TEST(TokenizeItems, ItemsOnly) {
