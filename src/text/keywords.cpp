@@ -150,9 +150,9 @@ constexpr size_t TableBytes(const Keyword (&table)[N]) {
 constexpr size_t kAllTablesBytes = TableBytes(kStatementTable) + TableBytes(kOperatorTable) +
                                    TableBytes(kCommandTable) + TableBytes(kExtendedTable);
 
-// The tables as listed take 1,842 bytes and so run two bytes past the nominal
-// end of their region (0x07E3); the bytes up to the file handles at 0x0806
-// are otherwise unused, so the tables are placed there whole.
+// The tables as listed take 1,842 bytes, 0x00B4 to 0x07E5, two bytes more
+// than the region 0x00B4-0x07E3 nominally given to them; the bytes up to the
+// file handles at 0x0806 are otherwise unused, so the tables are placed whole.
 static_assert(mm::kKeywordTables + kAllTablesBytes <= mm::kFileHandles);
 
 template <size_t N>
