@@ -16,7 +16,9 @@ constexpr bool IsAsciiLetter(uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20)
 // (half-width kana and double-byte characters).
 constexpr bool IsLetter(uint8_t c) { return IsAsciiLetter(c) || c >= 0x80; }
 // Shift-JIS lead byte: the next byte is the second half of the character.
-constexpr bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(uint8_t c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 // Characters that may continue a variable or label name.
 constexpr bool IsNameChar(uint8_t c) {
   return IsLetter(c) || IsDigit(c) || c == '_' || c == '$' || c == '?' || c == '&';

@@ -232,8 +232,9 @@ bool ReviveProgram(Memory& mem, TextState& text) {
   // do not form such a chain (the area was changed since) revive nothing.
   uint16_t rec = first;
   for (uint16_t link; (link = LineRecordView::Link(mem, rec)) != 0; rec = link) {
-    if (link < rec + kMinRecordBytes || link >= mm::kTextLimit || mem.byte(uint16_t(link - 1)) != tok::kEol)
-      return false;
+    bool intact = link >= rec + kMinRecordBytes && link < mm::kTextLimit &&
+                  mem.byte(uint16_t(link - 1)) == tok::kEol;
+    if (!intact) return false;
   }
   mem.setWord(mm::kTextStart, first);
   text.SetEnd(uint16_t(rec + 1));

@@ -26,7 +26,8 @@ constexpr size_t kLabelBytes = 23;
 class Source {
  public:
   Source(const uint8_t* s, size_t n) : s_(s), n_(n) {
-    if (const void* eol = std::memchr(s, chars::kEol, n)) n_ = size_t(static_cast<const uint8_t*>(eol) - s);
+    if (const void* eol = std::memchr(s, chars::kEol, n))
+      n_ = size_t(static_cast<const uint8_t*>(eol) - s);
   }
   uint8_t peek(size_t k = 0) const { return i_ + k < n_ ? s_[i_ + k] : chars::kEol; }
   void advance(size_t k = 1) { i_ = std::min(i_ + k, n_); }

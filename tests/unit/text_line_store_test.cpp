@@ -99,7 +99,8 @@ class LineStore : public ::testing::Test {
   }
 
   Bytes Snapshot() const {
-    return Bytes(mem.ds(mm::kTextStart), mem.ds(mm::kTextStart) + (mm::kTextLimit + 2 - mm::kTextStart));
+    const uint8_t* p = mem.ds(mm::kTextStart);
+    return Bytes(p, p + (mm::kTextLimit + 2 - mm::kTextStart));
   }
 
   Memory mem;
@@ -176,8 +177,10 @@ TEST_F(LineStore, RecordContaining) {
 // Random inserts, replacements and deletions against the model.
 TEST_F(LineStore, RandomEditsKeepTheChain) {
   std::mt19937 rng(7);
-  const char* bodies[] = {"print 1", "x=y+1:goto 10", "' a comment", "if a then 20 else 30",
-                          "s=\"a somewhat longer string literal\"", "x=123456789012345678901234567890",
+  const char* bodies[] = {"print 1", "x=y+1:goto 10", "' a comment",
+                          "if a then 20 else 30",
+                          "s=\"a somewhat longer string literal\"",
+                          "x=123456789012345678901234567890",
                           ":"};
   for (int i = 0; i < 3000; ++i) {
     int n = 1 + int(rng() % 120);

@@ -247,7 +247,8 @@ class RecordGenerator {
   void LongValue(int words) {
     Put(tok::kNumLong);
     Word(uint16_t(words));
-    for (int i = 0; i < words; ++i) Word(i == words - 1 ? uint16_t(1 + rng_() % 65535) : uint16_t(rng_()));
+    for (int i = 0; i < words; ++i)
+      Word(i == words - 1 ? uint16_t(1 + rng_() % 65535) : uint16_t(rng_()));
   }
   void FractionPart() {
     Put(tok::kDot);

@@ -46,7 +46,9 @@ inline std::string Show(const Bytes& b) {
   return s;
 }
 
-inline const uint8_t* Text(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+inline const uint8_t* Text(std::string_view s) {
+  return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 // The whole record the tokenizer writes (link word included).
 inline Bytes Tokenize(Memory& mem, std::string_view line, TokenizedLine* info = nullptr) {
