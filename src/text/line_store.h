@@ -35,18 +35,21 @@ uint16_t RecordContaining(const Memory& mem, const TextState& text, uint16_t pos
 
 // Stores the tokenized program line at data offset `record` (R = length bytes,
 // as TokenizeLine wrote it): inserts, replaces, or deletes when R is 6 (a line
-// number typed alone). Canonicalises the text first and marks the LabelTable
-// invalid. Raises "Text area full" with the program unchanged.
+// number typed alone; no such line: nothing happens). Canonicalises the text
+// first and marks the LabelTable invalid. Raises "Text area full" with the
+// program unchanged. The record may lie anywhere, the text area included.
 void StoreLine(Memory& mem, TextState& text, uint16_t record, uint16_t length);
 
 // Copies the items of a tokenized direct line (record at `record`, `length`
-// bytes, link word included) into the DirectLine: length word, items, 0x0D,
-// zero word. Raises "Line too long" when items plus 0x0D pass 396 bytes.
+// bytes, link word included) into the DirectLine: a count word (the bytes of
+// the items and the 0x0D), the items, 0x0D, a zero word. Raises "Line too
+// long" when items plus 0x0D pass 396 bytes, leaving the DirectLine as it was.
 void CopyToDirectLine(Memory& mem, uint16_t record, uint16_t length);
 inline constexpr uint16_t kDirectLineItems = mm::kDirectLine + 2;
 
 // The unbinding passes. Each walks the text only when its flag is set, and
-// clears it.
+// clears it. ClearLinkCaches leaves the slot of a bound label (0xF6) alone:
+// it holds the jump binding, which UnbindJumps undoes.
 void UnbindVariables(Memory& mem, TextState& text);   // names back from VariableTable entries
 void UnbindJumps(Memory& mem, TextState& text);       // 0xF4 -> 0xF1, 0xF6 -> 0xF5
 void ClearLinkCaches(Memory& mem, TextState& text);   // every LinkSlot to 0
@@ -54,10 +57,13 @@ void Canonicalize(Memory& mem, TextState& text);      // all three
 
 // The empty program (cold start): a zero link and a zero line-number word.
 void ClearProgram(Memory& mem, TextState& text);
-// `new` as far as the text goes: zero the first link, keep the old bytes.
+// `new` as far as the text goes: unbind variables and jump targets, mark the
+// labels invalid, zero the first link and keep the old bytes.
 void ForgetProgram(Memory& mem, TextState& text);
-// `revive` as far as the text goes: brings back a program removed by
-// ForgetProgram when nothing was stored since. Returns whether it did.
+// `revive` as far as the text goes: unbinds variables and jump targets, then
+// brings back a program removed by ForgetProgram when nothing was stored
+// since (first link 0, first line number not 0, and an intact chain after
+// the first record's own 0x0D). Returns whether it did.
 bool ReviveProgram(Memory& mem, TextState& text);
 
 }  // namespace kalmir

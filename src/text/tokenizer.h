@@ -20,7 +20,8 @@ struct TokenizedLine {
 // offset `dst`: link word 0, then for a program line the line number and
 // indent byte, the items and the 0x0D. A record that would pass `capacity`
 // bytes raises "Line too long". Errors ("Illegal Line number", "Overflow")
-// are raised; the program text is not touched.
+// are raised; the program text is not touched. The source text must not
+// overlap the record. No heap allocation.
 TokenizedLine TokenizeLine(Memory& mem, const uint8_t* text, size_t n,
                            uint16_t dst = mm::kScratchRecord, uint16_t capacity = mm::kSlotBytes);
 
