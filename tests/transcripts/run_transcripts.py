@@ -22,7 +22,9 @@ standard output expected from batch mode, byte for byte (echoes included):
     ...                           up to %end, LF line ends; -crlf / -hex too)
     %end
 
-Lines of expected output are compared exactly, trailing blanks included.
+Lines of expected output are compared exactly, trailing blanks included;
+empty lines at the end of a case only separate it from the next one (write
+%empty for an expected empty last line).
 Each case runs in a fresh temporary directory, which is the current directory
 and drive C:. Unless the case has %raw, everything the interpreter prints up
 to and including its first "OK " prompt line (the start-up text) is dropped
@@ -51,6 +53,7 @@ class Case:
         self.raw = False
         self.expect_files = []   # (name, bytes)
         self.timeout = 60
+        self.keep_last_empty = False
 
 
 def parse_hex(text):
@@ -125,8 +128,14 @@ def parse(path):
                 case.expect_files.append((name, "".join(b + eol for b in body).encode("latin-1")))
             elif line.startswith("%#"):
                 pass
+            elif line == "%empty":
+                case.expected.append("")
+                case.keep_last_empty = True
             else:
                 case.expected.append(line)
+    for c in cases:
+        while c.expected and c.expected[-1] == "" and not c.keep_last_empty:
+            c.expected.pop()
     return cases
 
 
