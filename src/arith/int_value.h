@@ -49,25 +49,25 @@ inline uint64_t LoadSmall(const uint8_t* d, unsigned len) {
 inline unsigned WordsOf(uint64_t x) { return unsigned(79 - std::countl_zero(x)) / 16; }
 
 // Writes a magnitude below 2^64 with the given sign and type bits; zero
-// becomes the typeless 0x0000.
+// becomes the typeless 0x0000. The results of the kernel go to a value with
+// room for 540 words, so whole limbs are written (fixed-size moves); the
+// words above the new length are not part of the value.
 inline void StoreSmall(ValueRef v, uint64_t x, uint16_t bits) {
   if (x == 0) {
     v.setHeader(0);
     return;
   }
-  unsigned w = WordsOf(x);
-  StoreLE(v.data(), x, 2 * w);
-  v.setHeader(uint16_t(bits | w));
+  StoreLE(v.data(), x, 8);
+  v.setHeader(uint16_t(bits | WordsOf(x)));
 }
 
 // A magnitude below 2^128 (products of small operands).
 inline void StoreSmall128(ValueRef v, DLimb x, uint16_t bits) {
   Limb hi = Limb(x >> 64);
   if (hi == 0) return StoreSmall(v, Limb(x), bits);
-  unsigned w = 4 + WordsOf(hi);
   StoreLE(v.data(), Limb(x), 8);
-  StoreLE(v.data() + 8, hi, 2 * (w - 4));
-  v.setHeader(uint16_t(bits | w));
+  StoreLE(v.data() + 8, hi, 8);
+  v.setHeader(uint16_t(bits | (4 + WordsOf(hi))));
 }
 
 // Loads a value's magnitude into limbs; a stored length above the calculation

@@ -65,12 +65,19 @@ Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b);
 Limb MpnLshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
 Limb MpnRshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
 
+// The portable forms of the three multiply-accumulate kernels; the routines
+// above use processor-specific forms where the processor has them (tests
+// compare both).
+Limb Mul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+
 // ---- Multiplication --------------------------------------------------------------
 
 // Below this many limbs per operand products use the schoolbook kernel
 // (measured with bench/kernel_bench.cpp).
-inline constexpr size_t kKaratsubaThreshold = 24;
-inline constexpr size_t kKaratsubaSqrThreshold = 32;
+inline constexpr size_t kKaratsubaThreshold = 40;
+inline constexpr size_t kKaratsubaSqrThreshold = 80;
 
 // Room MpnMul / MpnSqr need for operands of at most n limbs. A balanced
 // Karatsuba level of n limbs takes 4 ceil(n/2) limbs plus the level below

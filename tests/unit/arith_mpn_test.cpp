@@ -174,6 +174,26 @@ TEST_F(Mpn, ShiftsAndLinearOps) {
   }
 }
 
+// The processor-specific multiply-accumulate kernels (where this machine has
+// them) against the portable ones, on random and all-ones limbs.
+TEST_F(Mpn, KernelsAgreeWithPortableForms) {
+  for (int t = 0; t < 600; ++t) {
+    size_t n = t % 40;
+    Limbs a = RandomLimbs(rng, n, t % 3 == 1 ? 1 : 0), r0 = RandomLimbs(rng, n, t % 5 == 1 ? 1 : 0);
+    if (t % 7 == 3) r0.assign(n, 0);
+    Limb b = t % 4 == 1 ? ~Limb(0) : rng();
+    Limbs x = r0, y = r0;
+    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), AddMul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "addmul " << n;
+    x = r0;
+    y = r0;
+    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), SubMul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "submul " << n;
+    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), Mul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "mul1 " << n;
+  }
+}
+
 // Words at odd byte addresses, lengths not a multiple of four.
 TEST_F(Mpn, WordConversion) {
   for (size_t n = 0; n <= 33; ++n) {
