@@ -15,6 +15,8 @@ namespace {
 
 constexpr Limb kTen19 = 10000000000000000000ull;  // 10^19, already normalised
 constexpr size_t kStackLimbs = 300;                // room for 1,200 words without the heap
+constexpr size_t kBaseLimbs = 8;                   // below this, repeated division (measured)
+constexpr int kMaxPowers = 16;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -49,14 +51,31 @@ Limb DivideTen19(Limb* a, size_t n, Limb v) {
   return r;
 }
 
-size_t ToDecimal(Limb* a, size_t n, Limb* blocks, char* out) {
+// Basecase: the 19-digit blocks by repeated division, written from the top.
+// With pad != 0 exactly pad digits are written (leading zeros); otherwise
+// the digits of the number without leading zeros (at least one).
+size_t BaseDecimal(Limb* a, size_t n, char* out, size_t pad) {
   Limb v = Reciprocal2by1(kTen19);
+  Limb blocks[kBaseLimbs * 2 + 4];
   size_t nb = 0;
+  n = MpnNormSize(a, n);
   while (n > 1 || (n == 1 && a[0] >= kTen19)) {
     blocks[nb++] = DivideTen19(a, n, v);
     n = MpnNormSize(a, n);
   }
-  size_t len = WriteTop(a[0], out);
+  Limb top = n == 0 ? 0 : a[0];
+  size_t len;
+  if (pad == 0) {
+    len = WriteTop(top, out);
+  } else {
+    size_t lowDigits = 19 * nb;
+    char buf[20];
+    size_t topLen = top == 0 ? 0 : WriteTop(top, buf);
+    size_t zeros = pad - lowDigits - topLen;
+    std::memset(out, '0', zeros);
+    std::memcpy(out + zeros, buf, topLen);
+    len = zeros + topLen;
+  }
   while (nb > 0) {
     WriteBlock(blocks[--nb], out + len);
     len += 19;
@@ -64,26 +83,81 @@ size_t ToDecimal(Limb* a, size_t n, Limb* blocks, char* out) {
   return len;
 }
 
+// The powers 10^(19 2^k) used to split a number in halves of digits.
+struct TenPowers {
+  const Limb* p[kMaxPowers];
+  size_t n[kMaxPowers];
+  int count = 0;
+};
+
+// Fills `area` with 10^19, 10^38, ... while the next power is at most
+// `limit` limbs; returns the limbs used.
+size_t MakePowers(TenPowers& pw, size_t limit, Limb* area, Limb* scratch) {
+  Limb* at = area;
+  at[0] = kTen19;
+  pw.p[0] = at;
+  pw.n[0] = 1;
+  pw.count = 1;
+  at += 1;
+  while (pw.count < kMaxPowers && 2 * pw.n[pw.count - 1] <= limit) {
+    size_t m = pw.n[pw.count - 1];
+    MpnSqr(at, pw.p[pw.count - 1], m, scratch);
+    pw.p[pw.count] = at;
+    pw.n[pw.count] = MpnNormSize(at, 2 * m);
+    at += 2 * m;
+    ++pw.count;
+  }
+  return size_t(at - area);
+}
+
+// Divide and conquer: x = q 10^d + r with 10^d the largest prepared power
+// not above the square root of x, r written as exactly d digits.
+size_t DcDecimal(Limb* x, size_t n, char* out, size_t pad, const TenPowers& pw, Limb* scratch) {
+  n = MpnNormSize(x, n);
+  if (n <= kBaseLimbs) return BaseDecimal(x, n, out, pad);
+  int k = pw.count - 1;
+  while (k > 0 && 2 * pw.n[k] > n + 1) --k;
+  size_t pn = pw.n[k];  // below n: x exceeds the power
+  size_t digits = size_t(19) << k;
+  Limb* q = scratch;
+  Limb* r = q + (n - pn + 1);
+  Limb* rest = r + pn;
+  MpnDivQR(q, r, x, n, pw.p[k], pn, rest);
+  size_t len = DcDecimal(q, n - pn + 1, out, pad == 0 ? 0 : pad - digits, pw, rest);
+  return len + DcDecimal(r, pn, out + len, digits, pw, rest);
+}
+
+size_t ToDecimal(Limb* a, size_t n, char* out, Limb* work) {
+  if (n <= kBaseLimbs) return BaseDecimal(a, n, out, 0);
+  TenPowers pw;
+  Limb* area = work;
+  size_t used = MakePowers(pw, (n + 1) / 2, area, work + 2 * n + 8);
+  return DcDecimal(a, n, out, 0, pw, work + used);
+}
+
 }  // namespace
+
+// Work space for n limbs: the powers (fewer than 2n limbs), the squaring
+// scratch while they are made, and the quotients, remainders and division
+// scratch of each level (halving sizes: below 8n in all).
+constexpr size_t DecimalWork(size_t n) { return 16 * n + 64; }
 
 size_t IntegerToDecimal(const uint8_t* words, size_t n, char* out) {
   size_t nl = LimbsForWords(n);
-  // The number, then its blocks: 19 digits take 63.1 bits, so n limbs give
-  // fewer than n + n / 32 + 2 blocks.
-  Limb stackBuf[2 * kStackLimbs + 16];
+  if (nl <= kBaseLimbs) {
+    Limb a[kBaseLimbs];
+    LoadWords(words, n, a);
+    return BaseDecimal(a, nl, out, 0);
+  }
+  Limb stackBuf[kStackLimbs + DecimalWork(kStackLimbs)];
   std::vector<Limb> heap;
   Limb* a = stackBuf;
   if (nl > kStackLimbs) {
-    heap.resize(2 * nl + nl / 32 + 8);
+    heap.resize(nl + DecimalWork(nl));
     a = heap.data();
   }
   LoadWords(words, n, a);
-  nl = MpnNormSize(a, nl);
-  if (nl == 0) {
-    out[0] = '0';
-    return 1;
-  }
-  return ToDecimal(a, nl, a + nl + 1, out);
+  return ToDecimal(a, nl, out, a + nl);
 }
 
 bool DecimalToInteger(const char* digits, size_t n, uint8_t* words, size_t maxWords,
