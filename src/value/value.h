@@ -32,6 +32,7 @@ inline constexpr uint16_t kTypeModPoly = 0x1800;
 inline constexpr uint16_t kMaxWords = 540;        // calculation limit, data words of any value
 inline constexpr uint16_t kSlotWords = 544;       // one calculation slot, extra-long variable, res
 inline constexpr uint16_t kMaxStringBytes = 1080;
+inline constexpr uint16_t kMaxShortMagnitude = 0x7FFF;  // short values: -32767..32767
 inline constexpr uint16_t kMaxPoint = 539;
 inline constexpr uint16_t kMinPoint = 2;
 
@@ -75,5 +76,52 @@ inline void SetSmallInt(ValueRef v, uint16_t magnitude, bool negative = false) {
   v.setHeader(uint16_t(1 | (negative ? kSignBit : 0)));
   v.setWord(1, magnitude);
 }
+
+// The number the `type(` function reports: 1 integer (and every zero),
+// 2 rational, 3 real, 4 complex, 5 string, 6 packed list, 7 polynomial,
+// 8 modular polynomial; 0 for a code no operation produces.
+int TypeNumber(ValueRef v);
+
+// ---- Operations on the layout (value.cpp) -------------------------------------
+// All work in place; a value that grows needs room for 1 + 540 words.
+
+// Unary minus: integers and reals flip the sign, a rational its numerator, a
+// complex both parts, a polynomial every coefficient, a modular polynomial
+// maps each coefficient c != 0 to p - c; zero stays zero. Strings and packed
+// lists are "Illegal parameter".
+void NegateValue(ValueRef v);
+
+// A number (integer, rational, real, complex) as a constant polynomial: the
+// count word 1 is put in front of it; zero stays 0x0000. "Overflow" when the
+// result would exceed 540 words; other types are "Illegal parameter".
+void NumberToPoly(ValueRef v);
+// A constant polynomial back to its number; "Illegal parameter" for more than
+// one coefficient or a value that is neither a polynomial nor a number
+// (numbers are left as they are).
+void PolyToNumber(ValueRef v);
+// An integer c as the constant modular polynomial (c mod p) for the modulus p
+// in force: 0x1802 p r, or 0x0000 when c = 0 (mod p). "Illegal modulus" when
+// p is 0; a non-integer is "Illegal parameter".
+void IntegerToModPoly(ValueRef v, uint16_t modulus);
+
+// Integer to real with P fraction words: P zero words below the magnitude
+// ("Overflow" above 540 words); zero and reals are left unchanged.
+void IntegerToReal(ValueRef v, uint16_t point);
+// Real to its integer part (truncation toward zero): the low P words dropped;
+// integers are left unchanged. Other types of both: "Illegal parameter".
+void RealToInteger(ValueRef v, uint16_t point);
+// A plain number times 65536^k / divided by 65536^k (truncating), keeping the
+// header's type and sign bits. Up: "Overflow" above 540 words.
+void ShiftUpWords(ValueRef v, uint16_t k);
+void ShiftDownWords(ValueRef v, uint16_t k);
+// Strips zero top words of an integer or real magnitude; a zero magnitude
+// becomes the typeless 0x0000.
+void Normalize(ValueRef v);
+
+// Short values: one sign-magnitude word (bit 15 sign), -32767..32767.
+// Loading gives the integer Value; storing takes an integer of at most one
+// word below 0x8000 ("Must be integer" for other types, "Overflow" otherwise).
+void LoadShortValue(ValueRef dst, uint16_t w);
+uint16_t StoreShortValue(ValueRef v);
 
 }  // namespace kalmir

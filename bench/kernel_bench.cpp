@@ -1,0 +1,263 @@
+// The integer kernel against GMP's mpz on the same operands in the same run.
+// kalmir is measured at its value-level entry points on values in
+// calculation slots of the image (the result written over A, as the
+// evaluator uses them), so each kalmir iteration also copies A back into its
+// slot; GMP is measured with its natural out-of-place calls. At the end a
+// table gives time(kalmir) / time(gmp) per operation, from the medians when
+// --benchmark_repetitions is given, and the heap allocations per operation
+// (counted by a replaced operator new: the kernel itself must make none).
+//
+//   build-bench/bench/kernel_bench --benchmark_repetitions=5
+//   build-bench/bench/kernel_bench --benchmark_filter=mpn   (threshold tuning)
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "arith/decimal.h"
+#include "arith/integer.h"
+#include "arith/mpn.h"
+#include "host/memory.h"
+#include "value/calc_stack.h"
+
+// ---- Allocation counting ------------------------------------------------------------
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace kalmir {
+namespace {
+
+// ---- Operands -------------------------------------------------------------------------
+
+std::mt19937_64 gRng(12345);
+
+// A random magnitude of exactly n words; the top word below 0x8000 keeps
+// sums and the chosen products within 540 words.
+std::vector<uint16_t> RandomWords(size_t n) {
+  std::vector<uint16_t> w(n);
+  for (auto& x : w) x = uint16_t(gRng());
+  if (n > 0) w[n - 1] = uint16_t(1 + gRng() % 0x7FFF);
+  return w;
+}
+
+void ToMpz(mpz_t z, const std::vector<uint16_t>& w) {
+  mpz_import(z, w.size(), -1, 2, -1, 0, w.data());
+}
+
+struct Setup {
+  Memory mem;
+  CalcStack calc;
+  Precision prec;
+  Arith ar{calc, ValueRef(mem.ds(mm::kResSlot)), prec};
+  ValueRef a, b, src;  // A's slot, B's slot, and the pristine copy of A
+  mpz_t za, zb, zr, zq;
+
+  Setup(const std::vector<uint16_t>& x, const std::vector<uint16_t>& y) {
+    src = ValueRef(mem.ds(calc.Push()));
+    a = ValueRef(mem.ds(calc.Push()));
+    b = ValueRef(mem.ds(calc.Push()));
+    Fill(src, x);
+    Fill(a, x);
+    Fill(b, y);
+    mpz_inits(za, zb, zr, zq, nullptr);
+    ToMpz(za, x);
+    ToMpz(zb, y);
+    mpz_realloc2(zr, 2 * 16 * (x.size() + y.size() + 4));
+    mpz_realloc2(zq, 2 * 16 * (x.size() + y.size() + 4));
+  }
+  ~Setup() { mpz_clears(za, zb, zr, zq, nullptr); }
+  static void Fill(ValueRef v, const std::vector<uint16_t>& w) {
+    for (size_t i = 0; i < w.size(); ++i) v.setWord(i + 1, w[i]);
+    v.setHeader(uint16_t(w.size()));
+  }
+  // Puts A back (a fixed-size copy for small values: the slot has room).
+  void Reset() {
+    if (src.sizeBytes() <= 16) {
+      std::memcpy(a.bytes(), src.bytes(), 16);
+    } else {
+      std::memcpy(a.bytes(), src.bytes(), src.sizeBytes());
+    }
+  }
+};
+
+void CountAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/op"] = benchmark::Counter(
+      double(gAllocations.load() - before) / double(state.iterations()));
+}
+
+// ---- The pairs ------------------------------------------------------------------------
+
+enum class Op { Add, Sub, Mul, Sqr, DivMod, Cmp, Gcd, AddWord, ToDecimal };
+
+const char* OpName(Op op) {
+  switch (op) {
+    case Op::Add: return "add";
+    case Op::Sub: return "sub";
+    case Op::Mul: return "mul";
+    case Op::Sqr: return "sqr";
+    case Op::DivMod: return "divmod";
+    case Op::Cmp: return "cmp";
+    case Op::Gcd: return "gcd";
+    case Op::AddWord: return "addword";
+    case Op::ToDecimal: return "todecimal";
+  }
+  return "?";
+}
+
+void Kalmir(benchmark::State& state, Op op, size_t la, size_t lb) {
+  Setup s(RandomWords(la), RandomWords(lb));
+  std::vector<char> digits(DecimalCapacity(la));
+  long before = gAllocations.load();
+  for (auto _ : state) {
+    switch (op) {
+      case Op::Add: s.Reset(); IntAdd(s.ar, s.a, s.b); break;
+      case Op::Sub: s.Reset(); IntSub(s.ar, s.a, s.b); break;
+      case Op::Mul: s.Reset(); IntMul(s.ar, s.a, s.b); break;
+      case Op::Sqr: s.Reset(); IntSquare(s.ar, s.a); break;
+      case Op::DivMod: s.Reset(); IntDivMod(s.ar, s.a, s.b); break;
+      case Op::Cmp: benchmark::DoNotOptimize(IntCompare(s.a, s.b)); break;
+      case Op::Gcd: s.Reset(); Gcd(s.ar, s.a, s.b); break;
+      case Op::AddWord: s.Reset(); AddWord(s.a, 12345); break;
+      case Op::ToDecimal:
+        benchmark::DoNotOptimize(IntegerToDecimal(s.a.data(), s.a.len(), digits.data()));
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+  CountAllocations(state, before);
+}
+
+void Gmp(benchmark::State& state, Op op, size_t la, size_t lb) {
+  Setup s(RandomWords(la), RandomWords(lb));
+  std::vector<char> digits(DecimalCapacity(la) + 2);
+  for (auto _ : state) {
+    switch (op) {
+      case Op::Add: mpz_add(s.zr, s.za, s.zb); break;
+      case Op::Sub: mpz_sub(s.zr, s.za, s.zb); break;
+      case Op::Mul: mpz_mul(s.zr, s.za, s.zb); break;
+      case Op::Sqr: mpz_mul(s.zr, s.za, s.za); break;
+      case Op::DivMod: mpz_tdiv_qr(s.zq, s.zr, s.za, s.zb); break;
+      case Op::Cmp: benchmark::DoNotOptimize(mpz_cmp(s.za, s.zb)); break;
+      case Op::Gcd: mpz_gcd(s.zr, s.za, s.zb); break;
+      case Op::AddWord: mpz_add_ui(s.zr, s.za, 12345); break;
+      case Op::ToDecimal: mpz_get_str(digits.data(), 10, s.za); break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterPair(Op op, size_t la, size_t lb) {
+  std::string key = std::string(OpName(op)) + " " + std::to_string(la) + "x" + std::to_string(lb) + "w";
+  benchmark::RegisterBenchmark((key + " | kalmir").c_str(), Kalmir, op, la, lb);
+  benchmark::RegisterBenchmark((key + " | gmp").c_str(), Gmp, op, la, lb);
+}
+
+// ---- Threshold tuning on the word-array layer ------------------------------------------
+
+void MpnMulBench(benchmark::State& state, bool karatsuba, bool square) {
+  size_t n = size_t(state.range(0));
+  std::vector<Limb> a(n), b(n), r(2 * n), scratch(MpnMulScratch(n));
+  for (auto& x : a) x = gRng();
+  for (auto& x : b) x = gRng();
+  for (auto _ : state) {
+    if (square) {
+      if (karatsuba) MpnSqrKaratsuba(r.data(), a.data(), n, scratch.data());
+      else MpnSqrBasecase(r.data(), a.data(), n);
+    } else {
+      if (karatsuba) MpnMulKaratsuba(r.data(), a.data(), b.data(), n, scratch.data());
+      else MpnMulBasecase(r.data(), a.data(), n, b.data(), n);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterAll() {
+  for (size_t w : {1, 2, 4}) {
+    for (Op op : {Op::Add, Op::Sub, Op::Mul, Op::DivMod, Op::Cmp, Op::Gcd}) RegisterPair(op, w, w);
+    RegisterPair(Op::Sqr, w, w);
+    RegisterPair(Op::AddWord, w, 1);
+  }
+  RegisterPair(Op::Add, 540, 540);
+  RegisterPair(Op::Mul, 270, 270);
+  RegisterPair(Op::Mul, 539, 1);
+  RegisterPair(Op::Mul, 400, 140);
+  RegisterPair(Op::Mul, 64, 64);
+  RegisterPair(Op::Sqr, 270, 270);
+  RegisterPair(Op::DivMod, 540, 270);
+  RegisterPair(Op::DivMod, 540, 20);
+  RegisterPair(Op::Gcd, 270, 270);
+  RegisterPair(Op::Gcd, 32, 32);
+  RegisterPair(Op::ToDecimal, 540, 0);
+  RegisterPair(Op::ToDecimal, 60, 0);
+  for (bool sq : {false, true}) {
+    for (bool k : {false, true}) {
+      std::string name = std::string("mpn ") + (sq ? "sqr " : "mul ") + (k ? "karatsuba" : "basecase");
+      benchmark::RegisterBenchmark(name.c_str(), MpnMulBench, k, sq)->DenseRange(16, 96, 8);
+    }
+  }
+}
+
+// ---- Ratio table -----------------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      bool plain = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!plain && !median) continue;
+      std::string name = r.run_name.function_name;
+      times_[name] = r.GetAdjustedRealTime();
+      auto it = r.counters.find("allocs/op");
+      if (it != r.counters.end()) allocs_[name] = it->second.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-24s %12s %12s %8s %10s\n", "operation", "kalmir ns", "gmp ns", "ratio",
+                "allocs/op");
+    for (auto& [name, t] : times_) {
+      size_t bar = name.find(" | kalmir");
+      if (bar == std::string::npos) continue;
+      std::string key = name.substr(0, bar);
+      auto g = times_.find(key + " | gmp");
+      if (g == times_.end()) continue;
+      std::printf("%-24s %12.1f %12.1f %8.2f %10.2f\n", key.c_str(), t, g->second, t / g->second,
+                  allocs_[name]);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_, allocs_;
+};
+
+}  // namespace
+}  // namespace kalmir
+
+int main(int argc, char** argv) {
+  kalmir::RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  kalmir::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

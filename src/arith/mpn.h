@@ -1,0 +1,122 @@
+// The word-array layer: natural numbers as little-endian arrays of 64-bit
+// limbs, with no cap on their length (the value layer caps results at 540
+// words; the constants generator works with longer numbers). Operand sizes
+// are limb counts; a "normalised" number has a nonzero top limb or size 0.
+// No routine allocates: routines that need room take a caller's scratch area
+// of the size their ...Scratch function gives.
+//
+// Aliasing: r may equal a (and for the _n routines also b) wherever the loop
+// reads limb i before writing it; the products and quotients need distinct
+// result areas (see each routine).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "arith/limb.h"
+
+namespace kalmir {
+
+// ---- Conversion between 16-bit words and limbs --------------------------------
+
+// Loads n little-endian 16-bit words (at any byte address) into LimbsForWords(n)
+// limbs, the spare words of the top limb zero. Returns the limb count.
+size_t LoadWords(const uint8_t* words, size_t nWords, Limb* out);
+// Stores the number held in n limbs as 16-bit words and returns the word count
+// of its normalised form (no zero top word; 0 for zero). Writes exactly that
+// many words.
+size_t StoreWords(const Limb* limbs, size_t n, uint8_t* words);
+// Number of 16-bit words of the normalised number in n limbs.
+size_t WordCount(const Limb* limbs, size_t n);
+
+// ---- Linear operations -----------------------------------------------------------
+
+inline size_t MpnNormSize(const Limb* a, size_t n) {
+  while (n > 0 && a[n - 1] == 0) --n;
+  return n;
+}
+inline void MpnZero(Limb* r, size_t n) {
+  for (size_t i = 0; i < n; ++i) r[i] = 0;
+}
+inline void MpnCopy(Limb* r, const Limb* a, size_t n) {
+  for (size_t i = 0; i < n; ++i) r[i] = a[i];
+}
+
+// Three-way comparison of two n-limb numbers: -1, 0 or 1.
+int MpnCmpN(const Limb* a, const Limb* b, size_t n);
+// Comparison of two normalised numbers of any sizes.
+int MpnCmp(const Limb* a, size_t an, const Limb* b, size_t bn);
+
+Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the carry
+Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the borrow
+// r = a + b with an >= bn; writes an limbs and returns the carry.
+Limb MpnAdd(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
+// r = a - b with an >= bn; writes an limbs and returns the borrow.
+Limb MpnSub(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
+Limb MpnAdd1(Limb* r, const Limb* a, size_t n, Limb b);
+Limb MpnSub1(Limb* r, const Limb* a, size_t n, Limb b);
+// r = a * b over n limbs; returns the high limb.
+Limb MpnMul1(Limb* r, const Limb* a, size_t n, Limb b);
+// r += a * b over n limbs; returns the carry limb.
+Limb MpnAddMul1(Limb* r, const Limb* a, size_t n, Limb b);
+// r -= a * b over n limbs; returns the borrow limb.
+Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b);
+// Shifts by 1..63 bits; return the bits shifted out (in the low or high end).
+Limb MpnLshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
+Limb MpnRshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
+
+// The portable forms of the three multiply-accumulate kernels; the routines
+// above use processor-specific forms where the processor has them (tests
+// compare both).
+Limb Mul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+
+// ---- Multiplication --------------------------------------------------------------
+
+// Below this many limbs per operand products use the schoolbook kernel
+// (measured with bench/kernel_bench.cpp).
+inline constexpr size_t kKaratsubaThreshold = 40;
+inline constexpr size_t kKaratsubaSqrThreshold = 80;
+
+// Room MpnMul / MpnSqr need for operands of at most n limbs. A balanced
+// Karatsuba level of n limbs takes 4 ceil(n/2) limbs plus the level below
+// (at most 6n + 128 in all); unbalanced products add a block of 2 bn limbs
+// per level of the block recursion.
+constexpr size_t MpnMulScratch(size_t n) { return 16 * n + 256; }
+
+// r (an + bn limbs, distinct from a and b) = a * b, an >= bn >= 1.
+void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
+// r (2n limbs, distinct from a) = a^2.
+void MpnSqrBasecase(Limb* r, const Limb* a, size_t n);
+// The full products: schoolbook or Karatsuba by size. an >= bn >= 1.
+void MpnMul(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
+void MpnSqr(Limb* r, const Limb* a, size_t n, Limb* scratch);
+// Karatsuba at the top level whatever the size (n >= 2), for testing the split
+// against the schoolbook kernel; lower levels follow the thresholds.
+void MpnMulKaratsuba(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch);
+void MpnSqrKaratsuba(Limb* r, const Limb* a, size_t n, Limb* scratch);
+
+// ---- Division --------------------------------------------------------------------
+
+// q (n limbs) = a / d, returns the remainder; d != 0. q may equal a.
+Limb MpnDivRem1(Limb* q, const Limb* a, size_t n, Limb d);
+// The remainder of a / d alone; d != 0.
+Limb MpnMod1(const Limb* a, size_t n, Limb d);
+
+constexpr size_t MpnDivScratch(size_t an, size_t dn) { return an + dn + 2; }
+// Long division of a (an limbs) by a normalised d (dn limbs, 1 <= dn <= an):
+// q gets an - dn + 1 limbs, r gets dn limbs. q and r must not overlap a, d or
+// each other; either may be null when not wanted.
+void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t dn,
+              Limb* scratch);
+
+// ---- Greatest common divisor -----------------------------------------------------
+
+// gcd of two normalised nonzero numbers. Writes the gcd to g (room for
+// min(an, bn) limbs; g may be a or b) and returns its size.
+constexpr size_t MpnGcdScratch(size_t an, size_t bn) { return 7 * (an > bn ? an : bn) + 4; }
+size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
+Limb GcdLimb(Limb a, Limb b);  // binary gcd; gcd(x, 0) = x
+
+}  // namespace kalmir

@@ -1,0 +1,158 @@
+// Multiplication and squaring: schoolbook kernels and Karatsuba above the
+// measured thresholds. The Karatsuba middle term is formed from |lo - hi|
+// differences so every intermediate stays a natural number.
+#include "arith/mpn.h"
+
+namespace kalmir {
+
+namespace {
+
+// r (an limbs) = |a - b| for a of an limbs and b of bn <= an limbs; returns
+// true when a < b.
+bool AbsDiff(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
+  size_t top = an;
+  while (top > bn && a[top - 1] == 0) --top;
+  bool less = false;
+  if (top == bn) less = MpnCmpN(a, b, bn) < 0;
+  if (less) {
+    MpnSubN(r, b, a, bn);
+    MpnZero(r + bn, an - bn);
+  } else {
+    MpnSub(r, a, an, b, bn);
+  }
+  return less;
+}
+
+// Adds the middle term mid (mn limbs) into r (rn limbs) at limb offset m.
+void AddAt(Limb* r, size_t rn, size_t m, const Limb* mid, size_t mn) {
+  MpnAdd(r + m, r + m, rn - m, mid, mn);
+}
+
+void KaratsubaMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch);
+
+void BalancedMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch) {
+  if (n < kKaratsubaThreshold) {
+    MpnMulBasecase(r, a, n, b, n);
+  } else {
+    KaratsubaMul(r, a, b, n, scratch);
+  }
+}
+
+// Scratch: 4m limbs here plus the deeper levels (see MpnMulScratch).
+void KaratsubaMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch) {
+  size_t m = (n + 1) / 2, hn = n - m;
+  Limb* da = scratch;
+  Limb* db = scratch + m;
+  Limb* t = scratch + 2 * m;
+  Limb* rest = scratch + 4 * m;
+  bool sa = AbsDiff(da, a, m, a + m, hn);
+  bool sb = AbsDiff(db, b, m, b + m, hn);
+  BalancedMul(r, a, b, m, rest);
+  BalancedMul(r + 2 * m, a + m, b + m, hn, rest);
+  BalancedMul(t, da, db, m, rest);
+  // mid = lo*lo + hi*hi -+ |da*db|, 2m + 1 limbs, in the space of the deeper levels.
+  Limb* mid = rest;
+  mid[2 * m] = MpnAdd(mid, r, 2 * m, r + 2 * m, 2 * hn);
+  if (sa == sb) {
+    MpnSub(mid, mid, 2 * m + 1, t, 2 * m);
+  } else {
+    MpnAdd(mid, mid, 2 * m + 1, t, 2 * m);
+  }
+  size_t mn = MpnNormSize(mid, 2 * m + 1);
+  if (mn > 0) AddAt(r, 2 * n, m, mid, mn);
+}
+
+void KaratsubaSqr(Limb* r, const Limb* a, size_t n, Limb* scratch);
+
+void BalancedSqr(Limb* r, const Limb* a, size_t n, Limb* scratch) {
+  if (n < kKaratsubaSqrThreshold) {
+    MpnSqrBasecase(r, a, n);
+  } else {
+    KaratsubaSqr(r, a, n, scratch);
+  }
+}
+
+void KaratsubaSqr(Limb* r, const Limb* a, size_t n, Limb* scratch) {
+  size_t m = (n + 1) / 2, hn = n - m;
+  Limb* d = scratch;
+  Limb* t = scratch + 2 * m;
+  Limb* rest = scratch + 4 * m;
+  AbsDiff(d, a, m, a + m, hn);
+  BalancedSqr(r, a, m, rest);
+  BalancedSqr(r + 2 * m, a + m, hn, rest);
+  BalancedSqr(t, d, m, rest);
+  Limb* mid = rest;
+  mid[2 * m] = MpnAdd(mid, r, 2 * m, r + 2 * m, 2 * hn);
+  MpnSub(mid, mid, 2 * m + 1, t, 2 * m);
+  size_t mn = MpnNormSize(mid, 2 * m + 1);
+  if (mn > 0) AddAt(r, 2 * n, m, mid, mn);
+}
+
+}  // namespace
+
+void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
+  r[an] = MpnMul1(r, a, an, b[0]);
+  for (size_t j = 1; j < bn; ++j) r[an + j] = MpnAddMul1(r + j, a, an, b[j]);
+}
+
+// The products a_i a_j with i < j once, doubled by a shift, plus the squares.
+void MpnSqrBasecase(Limb* r, const Limb* a, size_t n) {
+  if (n == 1) {
+    LimbPair p = MulWide(a[0], a[0]);
+    r[0] = p.lo;
+    r[1] = p.hi;
+    return;
+  }
+  r[0] = 0;
+  r[n] = MpnMul1(r + 1, a + 1, n - 1, a[0]);
+  for (size_t i = 1; i + 1 < n; ++i) r[n + i] = MpnAddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  r[2 * n - 1] = MpnLshift(r + 1, r + 1, 2 * n - 2, 1);
+  Limb c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    DLimb p = DLimb(a[i]) * a[i];
+    DLimb s = ((DLimb(r[2 * i + 1]) << 64) | r[2 * i]);
+    DLimb t = s + p;
+    Limb c1 = t < s;
+    DLimb u = t + c;
+    c = c1 | (u < t);
+    r[2 * i] = Limb(u);
+    r[2 * i + 1] = Limb(u >> 64);
+  }
+}
+
+void MpnMulKaratsuba(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch) {
+  KaratsubaMul(r, a, b, n, scratch);
+}
+
+void MpnSqrKaratsuba(Limb* r, const Limb* a, size_t n, Limb* scratch) {
+  KaratsubaSqr(r, a, n, scratch);
+}
+
+// Unbalanced operands: a is cut into blocks of bn limbs from the bottom; each
+// block product is added in at its offset; the short last block swaps roles.
+void MpnMul(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch) {
+  if (bn < kKaratsubaThreshold) {
+    MpnMulBasecase(r, a, an, b, bn);
+    return;
+  }
+  BalancedMul(r, a, b, bn, scratch);
+  Limb* t = scratch;
+  Limb* rest = scratch + 2 * bn;
+  size_t done = bn;
+  while (an - done >= bn) {
+    BalancedMul(t, a + done, b, bn, rest);
+    Limb c = MpnAddN(r + done, r + done, t, bn);
+    MpnAdd1(r + done + bn, t + bn, bn, c);
+    done += bn;
+  }
+  size_t rem = an - done;
+  if (rem > 0) {
+    MpnMul(t, b, bn, a + done, rem, rest);
+    Limb c = MpnAddN(r + done, r + done, t, bn);
+    MpnAdd1(r + done + bn, t + bn, rem, c);
+  }
+}
+
+void MpnSqr(Limb* r, const Limb* a, size_t n, Limb* scratch) { BalancedSqr(r, a, n, scratch); }
+
+}  // namespace kalmir

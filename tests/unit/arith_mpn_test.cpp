@@ -1,0 +1,217 @@
+// The word-array layer against GMP, including lengths beyond the 540-word
+// cap of values (the constants generator works at 551 words and more).
+// Scratch areas are vectors of exactly the documented size, so the sanitizer
+// build catches any overrun.
+#include "arith/mpn.h"
+
+#include "arith_test_util.h"
+
+namespace kalmir {
+namespace {
+
+using test::Z;
+
+using Limbs = std::vector<Limb>;
+
+Z LimbsToZ(const Limb* x, size_t n) {
+  Z r;
+  mpz_import(r.z, n, -1, sizeof(Limb), 0, 0, x);
+  return r;
+}
+
+Limbs RandomLimbs(std::mt19937_64& rng, size_t n, int shape) {
+  Limbs x(n);
+  for (size_t i = 0; i < n; ++i) {
+    switch (shape % 4) {
+      case 0: x[i] = rng(); break;
+      case 1: x[i] = ~Limb(0); break;
+      case 2: x[i] = (rng() % 6 == 0) ? rng() : 0; break;
+      case 3: x[i] = i + 1 == n ? Limb(1) << 63 : ~Limb(0); break;
+    }
+  }
+  if (n > 0 && x[n - 1] == 0) x[n - 1] = 1 + (rng() >> 1);
+  return x;
+}
+
+struct Mpn : ::testing::Test {
+  std::mt19937_64 rng{77};
+};
+
+TEST_F(Mpn, KaratsubaEqualsSchoolbook) {
+  for (size_t n = 2; n <= 200; n += (n < 40 ? 1 : 7)) {
+    for (int shape = 0; shape < 4; ++shape) {
+      Limbs a = RandomLimbs(rng, n, shape), b = RandomLimbs(rng, n, shape + 1);
+      Limbs r1(2 * n), r2(2 * n), s(MpnMulScratch(n));
+      MpnMulBasecase(r1.data(), a.data(), n, b.data(), n);
+      MpnMulKaratsuba(r2.data(), a.data(), b.data(), n, s.data());
+      ASSERT_EQ(r1, r2) << "mul " << n << " shape " << shape;
+      MpnSqrBasecase(r1.data(), a.data(), n);
+      MpnSqrKaratsuba(r2.data(), a.data(), n, s.data());
+      ASSERT_EQ(r1, r2) << "sqr " << n << " shape " << shape;
+      Z za = LimbsToZ(a.data(), n), want;
+      mpz_mul(want.z, za.z, za.z);
+      ASSERT_EQ(LimbsToZ(r1.data(), 2 * n), want) << "sqr vs gmp " << n;
+    }
+  }
+}
+
+TEST_F(Mpn, UnbalancedProductsAgainstGmp) {
+  for (int t = 0; t < 300; ++t) {
+    size_t bn = 1 + rng() % 120, an = bn + rng() % 300;
+    if (t % 10 == 0) an = bn * (2 + rng() % 3) + rng() % 3;  // whole blocks and a short tail
+    Limbs a = RandomLimbs(rng, an, t), b = RandomLimbs(rng, bn, t + 1);
+    Limbs r(an + bn), s(MpnMulScratch(an));
+    MpnMul(r.data(), a.data(), an, b.data(), bn, s.data());
+    Z want;
+    mpz_mul(want.z, LimbsToZ(a.data(), an).z, LimbsToZ(b.data(), bn).z);
+    ASSERT_EQ(LimbsToZ(r.data(), an + bn), want) << an << " x " << bn;
+  }
+}
+
+TEST_F(Mpn, DivisionAgainstGmp) {
+  for (int t = 0; t < 600; ++t) {
+    size_t dn = 1 + rng() % (t < 300 ? 8 : 160), an = dn + rng() % 200;
+    Limbs a = RandomLimbs(rng, an, t), d = RandomLimbs(rng, dn, t % 2 ? 3 : t / 2);
+    Limbs q(an - dn + 1), r(dn), s(MpnDivScratch(an, dn));
+    MpnDivQR(q.data(), r.data(), a.data(), an, d.data(), dn, s.data());
+    Z zq, zr;
+    mpz_tdiv_qr(zq.z, zr.z, LimbsToZ(a.data(), an).z, LimbsToZ(d.data(), dn).z);
+    ASSERT_EQ(LimbsToZ(q.data(), q.size()), zq) << an << " / " << dn;
+    ASSERT_EQ(LimbsToZ(r.data(), dn), zr) << an << " / " << dn;
+    Limb d0 = d[0] | 1;
+    Z dz = LimbsToZ(&d0, 1), rz;
+    mpz_mod(rz.z, LimbsToZ(a.data(), an).z, dz.z);
+    ASSERT_EQ(LimbsToZ(std::vector<Limb>{MpnMod1(a.data(), an, d0)}.data(), 1), rz);
+  }
+}
+
+// The three-by-two estimate may still be one too large: a divisor of
+// 0x8000... followed by all ones and a numerator just below a multiple.
+TEST_F(Mpn, DivisionAddBackCase) {
+  for (size_t dn : {2, 3, 5, 40}) {
+    Limbs d = RandomLimbs(rng, dn, 3);
+    for (int t = 0; t < 50; ++t) {
+      size_t qn = 1 + rng() % 30;
+      Limbs qq = RandomLimbs(rng, qn, t);
+      Z a;
+      mpz_mul(a.z, LimbsToZ(qq.data(), qn).z, LimbsToZ(d.data(), dn).z);
+      mpz_sub_ui(a.z, a.z, t % 7);
+      size_t an = (mpz_sizeinbase(a.z, 2) + 63) / 64;
+      if (an < dn) continue;
+      Limbs av(an);
+      mpz_export(av.data(), nullptr, -1, sizeof(Limb), 0, 0, a.z);
+      Limbs q(an - dn + 1), r(dn), s(MpnDivScratch(an, dn));
+      MpnDivQR(q.data(), r.data(), av.data(), an, d.data(), dn, s.data());
+      Z zq, zr;
+      mpz_tdiv_qr(zq.z, zr.z, a.z, LimbsToZ(d.data(), dn).z);
+      ASSERT_EQ(LimbsToZ(q.data(), q.size()), zq);
+      ASSERT_EQ(LimbsToZ(r.data(), dn), zr);
+    }
+  }
+}
+
+TEST_F(Mpn, GcdAgainstGmp) {
+  for (int t = 0; t < 400; ++t) {
+    size_t an = 1 + rng() % 200, bn = 1 + rng() % 200;
+    if (t % 3 == 0) bn = an;
+    Limbs a = RandomLimbs(rng, an, t), b = RandomLimbs(rng, bn, t / 3);
+    Z za = LimbsToZ(a.data(), an), zb = LimbsToZ(b.data(), bn);
+    if (t % 4 == 1) {  // a common factor
+      Limbs f = RandomLimbs(rng, 1 + rng() % 60, 0);
+      Z zf = LimbsToZ(f.data(), f.size());
+      mpz_mul(za.z, za.z, zf.z);
+      mpz_mul(zb.z, zb.z, zf.z);
+      an = (mpz_sizeinbase(za.z, 2) + 63) / 64;
+      bn = (mpz_sizeinbase(zb.z, 2) + 63) / 64;
+      a.assign(an, 0);
+      b.assign(bn, 0);
+      mpz_export(a.data(), nullptr, -1, sizeof(Limb), 0, 0, za.z);
+      mpz_export(b.data(), nullptr, -1, sizeof(Limb), 0, 0, zb.z);
+    }
+    Limbs g(std::min(an, bn)), s(MpnGcdScratch(an, bn));
+    size_t gn = MpnGcd(g.data(), a.data(), an, b.data(), bn, s.data());
+    Z want;
+    mpz_gcd(want.z, za.z, zb.z);
+    ASSERT_EQ(LimbsToZ(g.data(), gn), want) << an << " " << bn;
+  }
+  EXPECT_EQ(GcdLimb(0, 0), 0u);
+  EXPECT_EQ(GcdLimb(0, 12), 12u);
+  EXPECT_EQ(GcdLimb(~Limb(0), ~Limb(0) - 2), 1u);
+  EXPECT_EQ(GcdLimb(Limb(1) << 63, Limb(3) << 40), Limb(1) << 40);
+}
+
+TEST_F(Mpn, ShiftsAndLinearOps) {
+  for (int t = 0; t < 200; ++t) {
+    size_t n = 1 + rng() % 150, m = 1 + rng() % n;
+    int bits = 1 + int(rng() % 63);
+    Limbs a = RandomLimbs(rng, n, t), b = RandomLimbs(rng, m, t + 1), r(n + 1);
+    Z za = LimbsToZ(a.data(), n), zb = LimbsToZ(b.data(), m), want;
+    r[n] = MpnLshift(r.data(), a.data(), n, bits);
+    mpz_mul_2exp(want.z, za.z, bits);
+    ASSERT_EQ(LimbsToZ(r.data(), n + 1), want);
+    MpnRshift(r.data(), a.data(), n, bits);
+    mpz_tdiv_q_2exp(want.z, za.z, bits);
+    ASSERT_EQ(LimbsToZ(r.data(), n), want);
+    r[n] = MpnAdd(r.data(), a.data(), n, b.data(), m);
+    mpz_add(want.z, za.z, zb.z);
+    ASSERT_EQ(LimbsToZ(r.data(), n + 1), want);
+    if (mpz_cmp(za.z, zb.z) >= 0) {
+      ASSERT_EQ(MpnSub(r.data(), a.data(), n, b.data(), m), 0u);
+      mpz_sub(want.z, za.z, zb.z);
+      ASSERT_EQ(LimbsToZ(r.data(), n), want);
+    }
+    Limb w = rng();
+    r = a;
+    r.push_back(MpnAddMul1(r.data(), b.data(), m, w) );
+    // r[0..m) += b*w with the carry at r[m]: compare the low m + 1 limbs.
+    Z low, add;
+    mpz_tdiv_r_2exp(low.z, za.z, 64 * m);
+    mpz_mul_ui(add.z, zb.z, w);
+    mpz_add(want.z, low.z, add.z);
+    Limbs got(r.begin(), r.begin() + m);
+    got.push_back(r.back());
+    ASSERT_EQ(LimbsToZ(got.data(), m + 1), want);
+  }
+}
+
+// The processor-specific multiply-accumulate kernels (where this machine has
+// them) against the portable ones, on random and all-ones limbs.
+TEST_F(Mpn, KernelsAgreeWithPortableForms) {
+  for (int t = 0; t < 600; ++t) {
+    size_t n = t % 40;
+    Limbs a = RandomLimbs(rng, n, t % 3 == 1 ? 1 : 0), r0 = RandomLimbs(rng, n, t % 5 == 1 ? 1 : 0);
+    if (t % 7 == 3) r0.assign(n, 0);
+    Limb b = t % 4 == 1 ? ~Limb(0) : rng();
+    Limbs x = r0, y = r0;
+    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), AddMul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "addmul " << n;
+    x = r0;
+    y = r0;
+    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), SubMul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "submul " << n;
+    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), Mul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(x, y) << "mul1 " << n;
+  }
+}
+
+// Words at odd byte addresses, lengths not a multiple of four.
+TEST_F(Mpn, WordConversion) {
+  for (size_t n = 0; n <= 33; ++n) {
+    std::vector<uint8_t> bytes(2 * n + 3);
+    for (auto& x : bytes) x = uint8_t(rng());
+    if (n > 0) bytes[1 + 2 * n - 1] = 0x80;  // nonzero top word
+    Limbs l(LimbsForWords(n) + 1, 0xAAAA);
+    size_t nl = LoadWords(bytes.data() + 1, n, l.data());
+    ASSERT_EQ(nl, LimbsForWords(n));
+    Z z;
+    mpz_import(z.z, n, -1, 2, -1, 0, bytes.data() + 1);
+    ASSERT_EQ(LimbsToZ(l.data(), nl), z);
+    std::vector<uint8_t> back(2 * n + 2, 0x55);
+    ASSERT_EQ(StoreWords(l.data(), nl, back.data() + 1), n);
+    ASSERT_TRUE(std::equal(back.begin() + 1, back.begin() + 1 + 2 * n, bytes.begin() + 1));
+    ASSERT_EQ(back[2 * n + 1], 0x55) << "wrote past the last word";
+  }
+}
+
+}  // namespace
+}  // namespace kalmir
