@@ -86,7 +86,10 @@ void TraceHook(Interp& I) {
   UnbindJumps(I.mem, I.text);
   I.con.CondNewLine();
   I.con.Put('$');
-  I.con.PutString(ListRecord(I.mem, rec));
+  ListOptions opt;
+  opt.school = I.prec.school;
+  opt.boundNames = I.text.variablesBound;
+  I.con.PutString(ListRecord(I.mem, rec, opt));
   I.con.NewLine();
   StepPrompt(I);
 }
