@@ -4,6 +4,8 @@
 #include "core/statement_loop.h"
 #include "core/trace.h"
 #include "exec/routines.h"
+#include "funcs/function_table.h"
+#include "funcs/system_functions.h"
 #include "host/error.h"
 #include "text/items.h"
 #include "text/tokens.h"
@@ -95,6 +97,7 @@ DispatchTables MakeTables() {
   // ---- Precision (arith settings statements) ----
 
   // ---- Functions (funcs/) ----
+  InstallFunctionHandlers(t);
 
   // ---- Listing and program files (text/, files/) ----
 
@@ -115,7 +118,7 @@ const DispatchTables& BuiltinTables() {
 void InstallHooks(Interp& I) {
   I.tables = &BuiltinTables();
   I.hooks.userFunction = UserFunctionCall;
-  I.hooks.commandFunction = NotBuilt;
+  I.hooks.commandFunction = CommandFunction;
 }
 
 }  // namespace kalmir

@@ -12,7 +12,9 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "host/clock.h"
 #include "host/console_backend.h"
+#include "host/dos_files.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -166,6 +168,11 @@ int RunInterpreter(const Options& opt) {
   auto I = std::make_unique<Interp>(*mem, con);
   I->quiet = opt.quiet;
   I->breakArmed = &gBreakArmed;
+  DosFiles files(StartDirectory(), ProcessEnvironment());
+  I->files = &files;
+  SystemTimeSource timeSource;
+  Clock clock(timeSource);
+  I->clock = &clock;
   InstallHooks(*I);
   InstallBreakHandler();
 

@@ -17,6 +17,7 @@
 #include "arith/arith.h"
 #include "arith/precision.h"
 #include "console/console.h"
+#include "host/clock.h"
 #include "host/memory.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
@@ -24,6 +25,7 @@
 
 namespace kalmir {
 
+class DosFiles;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -89,6 +91,13 @@ struct VariableHeap {
   uint16_t used = 0;                   // VariableTable entries in use
 };
 
+// The stopwatch reference that `clr time` records: the tick count, and the
+// DOS day of the week and time of day. `time` and `time1000` measure from it.
+struct StopwatchReference {
+  uint32_t ticks = 0;
+  DosDateTime at;
+};
+
 struct Interp {
   Interp(Memory& memory, Console& console)
       : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
@@ -137,6 +146,10 @@ struct Interp {
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
+
+  DosFiles* files = nullptr;       // the host file layer (drives, directories, handles)
+  Clock* clock = nullptr;          // date, time of day and the tick counter
+  StopwatchReference stopwatch;
 
   const DispatchTables* tables = nullptr;
   Hooks hooks;

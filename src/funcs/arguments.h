@@ -1,0 +1,83 @@
+// Reading the arguments of a built-in function. Every handler is entered
+// with the TextPointer just after its token (the "(" is part of the token)
+// and evaluates its arguments into calculation slots of their own; between
+// arguments it requires the comma token, and the last one is closed by ")".
+// When the arguments are read, the handler writes its result over the first
+// argument's slot and pops the others, so that the stack holds exactly one
+// slot more than at entry.
+#pragma once
+
+#include <cstdint>
+
+#include "host/error.h"
+#include "text/tokens.h"
+#include "value/eval.h"
+#include "value/interp.h"
+
+namespace kalmir {
+
+// Evaluates an expression that ends at the first token that is neither an
+// operand nor an operator (normally "," or ")"), which is not consumed;
+// pushes its value.
+inline void EvalArgument(Interp& I) { EvalExpression(I); }
+
+// Evaluates an expression closed by ")" and consumes the ")"; any other
+// terminator is "Syntax error". Pushes its value.
+inline void EvalLastArgument(Interp& I) { EvalParenthesised(I); }
+
+// EvalArgument, then pops the value and reads it as a word: an integer
+// 0..65535 gives ok; any other value fails (a one-word negative integer
+// reports its magnitude with the failure).
+inline WordResult WordArgument(Interp& I) {
+  EvalArgument(I);
+  WordResult w = ValueAsWord(TopValue(I));
+  I.calc.Pop();
+  return w;
+}
+
+// EvalLastArgument; the value stays on the stack. The same word test.
+inline WordResult LastWordArgument(Interp& I) {
+  EvalLastArgument(I);
+  return ValueAsWord(TopValue(I));
+}
+
+// EvalLastArgument; the value stays on the stack. An integer of at most one
+// word with magnitude below 0x8000 gives a sign-magnitude word (bit 15 the
+// sign) and ok.
+inline WordResult SignedLastWordArgument(Interp& I) {
+  EvalLastArgument(I);
+  return ValueAsSignedWord(TopValue(I));
+}
+
+// The comma between two arguments ("Syntax error" when missing).
+inline void ExpectComma(Interp& I) { Expect(I, tok::kComma); }
+
+// The failure flag of a word argument, as most functions report it.
+inline uint16_t RequireWord(WordResult w) {
+  if (!w.ok) Raise(ErrorCode::IllegalParameter);
+  return w.value;
+}
+
+// Type tests shared by the handlers.
+inline bool IsIntegerValue(ValueRef v) { return v.type() == kTypeInteger; }
+inline bool IsPolynomialValue(ValueRef v) {
+  return v.type() == kTypePoly || v.type() == kTypeModPoly;
+}
+inline void RequireInteger(ValueRef v) {
+  if (!IsIntegerValue(v)) Raise(ErrorCode::IllegalParameter);
+}
+
+// Ends a handler that read n arguments: the result is in the first
+// argument's slot; the n - 1 slots below it are dropped.
+inline void DropArguments(Interp& I, int n) {
+  for (int k = 1; k < n; ++k) I.calc.Pop();
+}
+
+// The result of a function without arguments, or a fresh small result.
+inline ValueRef PushSmallInt(Interp& I, uint16_t magnitude, bool negative = false) {
+  ValueRef v = PushSlot(I);
+  SetSmallInt(v, magnitude, negative);
+  return v;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,85 @@
+#include "funcs/function_table.h"
+
+#include "funcs/clock_functions.h"
+#include "funcs/condition_lists.h"
+#include "funcs/integer_functions.h"
+#include "funcs/primes.h"
+#include "funcs/random.h"
+#include "funcs/residues.h"
+#include "funcs/system_functions.h"
+#include "funcs/variadic.h"
+#include "host/error.h"
+#include "text/tokens.h"
+
+namespace kalmir {
+
+namespace {
+
+// The catalogue's error entries: tokens that exist for the lister and for
+// statements (file1 without "(", using( and tab( of print) but are no
+// functions.
+void SyntaxErrorEntry(Interp& I) { Raise(ErrorCode::SyntaxError); }
+void SeriesNotConvergeEntry(Interp& I) { Raise(ErrorCode::SeriesNotConverge); }
+
+}  // namespace
+
+void InstallFunctionHandlers(DispatchTables& t) {
+  auto F = [&t](uint8_t token, Handler h) { t.function[token - 0xB0] = h; };
+  auto X = [&t](uint8_t token, Handler h) { t.extFunction[token - 0xC0] = h; };
+  namespace fn = tok::fn;
+  namespace ext = tok::ext;
+
+  // Number theory (funcs/primes.h, residues.h, integer_functions.h, variadic.h).
+  F(fn::kPrm, PrmFunction);
+  F(fn::kNxtprm, NxtprmFunction);
+  F(fn::kPrmdiv, PrmdivFunction);
+  F(fn::kEul, EulFunction);
+  F(fn::kMoeb, MoebFunction);
+  F(fn::kKro, KroFunction);
+  F(fn::kModpow, ModpowFunction);
+  F(fn::kModinv, ModinvFunction);
+  X(ext::kModsqrt, ModsqrtFunction);
+  F(fn::kGcd, GcdFunction);
+  X(ext::kLcm, LcmFunction);
+  F(fn::kIsqrt, IsqrtFunction);
+  F(fn::kFactorial, FactorialFunction);
+  F(fn::kCombi, CombiFunction);
+  F(fn::kOdd, OddFunction);
+  F(fn::kEven, EvenFunction);
+  F(fn::kAlen, AlenFunction);
+  F(fn::kMax, MaxFunction);
+  F(fn::kMin, MinFunction);
+
+  // The random generator (funcs/random.h).
+  F(fn::kRnd, RndFunction);
+  F(fn::kIrnd, IrndFunction);
+  t.command[tok::cmd::kRandomize - 0x80] = RandomizeCommand;
+
+  // Condition lists (funcs/condition_lists.h).
+  F(fn::kAndList, AndListFunction);
+  F(fn::kOrList, OrListFunction);
+
+  // System, cursor and clock (funcs/system_functions.h, clock_functions.h).
+  X(ext::kVersion, VersionFunction);
+  X(ext::kUp, UpFunction);
+  X(ext::kDown, DownFunction);
+  X(ext::kLeft, LeftFunction);
+  X(ext::kRight, RightFunction);
+  X(ext::kSys, SysFunction);
+  X(ext::kPosx, PosxFunction);
+  X(ext::kPosy, PosyFunction);
+  X(ext::kTime1000, Time1000Function);
+
+  // Error entries of the catalogue.
+  F(fn::kFile1Bare, SyntaxErrorEntry);
+  F(fn::kFile2Bare, SyntaxErrorEntry);
+  F(fn::kFile3Bare, SeriesNotConvergeEntry);
+  F(fn::kTab, SeriesNotConvergeEntry);
+  F(fn::kUsing, SyntaxErrorEntry);
+  for (uint8_t k = 0xF7; k <= 0xFB; ++k) X(k, SyntaxErrorEntry);
+  // keyscan and find2( have no meaning; they are refused as unknown functions.
+  X(ext::kKeyscan, SyntaxErrorEntry);
+  X(ext::kFind2, SyntaxErrorEntry);
+}
+
+}  // namespace kalmir
