@@ -1,0 +1,199 @@
+# Function dispatch and the argument conventions: variadic functions, the
+# condition lists and{ and or{, the small system functions, the error
+# entries of the catalogue.
+
+=== max( and min( keep the largest and smallest argument; strings compare too
+print max(3, 7, 5); min(3, 7, 5); max(-3, -7); min(2^70, 5)
+print max("abc", "abd", "ab"); min("abc", "abd", "ab")
+---
+print max(3, 7, 5); min(3, 7, 5); max(-3, -7); min(2^70, 5)
+ 7  3 -3  5 
+OK 
+print max("abc", "abd", "ab"); min("abc", "abd", "ab")
+abdab
+OK 
+
+=== max( needs a second argument; numbers and strings do not compare
+print max(3)
+print min(3, 4
+print max(1, "a")
+---
+print max(3)
+Syntax error 
+print min(3, 4
+Syntax error 
+print max(1, "a")
+Illegal parameter 
+
+=== gcd( and lcm( of two and more integers
+print gcd(12, -18); gcd(0, -5); gcd(0, 0); gcd(4, 6, 9)
+print lcm(4, 6); lcm(-4, 6); lcm(0, 5); lcm(2, 3, 4, 5)
+print gcd(2^64, 2^40*3, 6^30)
+---
+print gcd(12, -18); gcd(0, -5); gcd(0, 0); gcd(4, 6, 9)
+ 6  5  0  1 
+OK 
+print lcm(4, 6); lcm(-4, 6); lcm(0, 5); lcm(2, 3, 4, 5)
+ 12 -12  0  60 
+OK 
+print gcd(2^64, 2^40*3, 6^30)
+ 1073741824 
+OK 
+
+=== arguments are separated by commas and closed by a parenthesis
+print gcd(4;6)
+print kro(3 5)
+print prm(2,3)
+print gcd(4, 2.5)
+---
+print gcd(4;6)
+Syntax error 
+print kro(3 5)
+Syntax error 
+print prm(2,3)
+Syntax error 
+print gcd(4, 2.5)
+Illegal parameter 
+
+=== and{ and or{ stop at the deciding condition
+print and{1, 0, 1\0}; or{0, 2, 1\0}; and{5}; or{0}
+print and{1, ""}; or{0, "", 1\0}; and{or{0, 0}, 1\0}
+print and{1, 1\0}
+---
+print and{1, 0, 1\0}; or{0, 2, 1\0}; and{5}; or{0}
+ 0  1  1  0 
+OK 
+print and{1, ""}; or{0, "", 1\0}; and{or{0, 0}, 1\0}
+ 1  1  0 
+OK 
+print and{1, 1\0}
+Division by zero 
+
+=== a list is closed by a brace after a comma-separated condition
+print and{1 1}
+print and{1; 1}
+print or{0,
+---
+print and{1 1}
+Syntax error 
+print and{1; 1}
+Syntax error 
+print or{0,
+Syntax error 
+
+=== a condition list goes on in the next lines when they begin with a colon
+10 a = and{1,
+20 : 1, 0}
+30 print a; or{0,
+40 : 0,
+50 : 3}
+60 print "end"
+run
+5 print "again";
+run
+---
+10 a = and{1,
+20 : 1, 0}
+30 print a; or{0,
+40 : 0,
+50 : 3}
+60 print "end"
+run
+ 0  1 
+end
+OK 
+5 print "again";
+run
+again 0  1 
+end
+OK 
+
+=== a continuation line that does not begin with a colon is refused
+10 a = and{1,
+20 print 1}
+run
+---
+10 a = and{1,
+20 print 1}
+run
+Syntax error in 10 
+
+=== a list may not run past the end of the program
+10 a = or{0,
+run
+---
+10 a = or{0,
+run
+Syntax error in 10 
+
+=== version, the cursor-key codes and the system information
+print version
+print #up; #down; #left; #right
+print #sys(0); #sys(1); #sys(2)
+print #sys(3)
+---
+print version
+KALMIR86(CGA) for IBM-PC version 8.8f
+OK 
+print #up; #down; #left; #right
+ 72  80  75  77 
+OK 
+print #sys(0); #sys(1); #sys(2)
+ 1  7  16 
+OK 
+print #sys(3)
+Illegal parameter 
+
+=== posx is the column the cursor has reached, modulus 0 while none is set
+print "abc"; posx
+print modulus
+---
+print "abc"; posx
+abc 3 
+OK 
+print modulus
+ 0 
+OK 
+
+=== dir names the current drive and directory
+print dir
+print files
+---
+print dir
+C:\
+OK 
+print files
+C:\
+OK 
+
+=== the clock as operands: the date lies in this century, the stopwatch counts up
+print date > " 2000/ 1/ 1  0:00:00"; date < " 2100/ 1/ 1  0:00:00"; time1000 >= 0
+---
+print date > " 2000/ 1/ 1  0:00:00"; date < " 2100/ 1/ 1  0:00:00"; time1000 >= 0
+ 1  1  1 
+OK 
+
+=== the catalogue's error entries and the functions without a meaning
+print file1
+print file2
+print file3
+a = tab(3)
+a = using(3)
+print keyscan
+print find2(1)
+---
+print file1
+Syntax error 
+print file2
+Syntax error 
+print file3
+Series not converge 
+a = tab(3)
+Series not converge 
+a = using(3)
+Syntax error 
+print keyscan
+Syntax error 
+print find2(1)
+Syntax error 
+
