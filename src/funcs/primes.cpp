@@ -5,6 +5,7 @@
 #include "funcs/arguments.h"
 #include "funcs/conversions.h"
 #include "funcs/natural.h"
+#include "funcs/word_arith.h"
 #include "host/error.h"
 
 namespace kalmir {
@@ -22,30 +23,21 @@ uint16_t NextTablePrime(const PrimeTables& t, uint16_t x) {
   return t.small(lo);
 }
 
-uint32_t SieveNextPrime(const PrimeTables& t, uint32_t x) {
-  if (x == 0xFFFFFFFFu) return 0;
-  // Candidate i of the window is 2(h + i) + 1; the first is the least odd number above x.
-  uint32_t h = (x + 1) >> 1;
-  for (;;) {
-    uint64_t flags[4] = {0, 0, 0, 0};
-    for (int k = 2; k <= kPrimeTable16Count; ++k) {
-      uint32_t p = t.small(k);
-      if (p == 0) break;  // the end mark
-      uint32_t q = h / p, hm = h % p;
-      uint32_t half = (p - 1) / 2;
-      if (q < 65536 && half > q) break;  // p is above the square root of the window
-      // 2(h + i) + 1 = 0 (mod p) for i = (p - 1)/2 - h (mod p).
-      for (uint32_t i = half >= hm ? half - hm : half + p - hm; i < 256; i += p)
-        flags[i >> 6] |= uint64_t(1) << (i & 63);
-    }
-    for (int w = 0; w < 4; ++w) {
-      if (~flags[w] == 0) continue;
-      uint64_t c = 2 * (uint64_t(h) + 64 * w + uint32_t(std::countr_one(flags[w]))) + 1;
-      return c > 0xFFFFFFFFu ? 0 : uint32_t(c);
-    }
-    h += 256;
-  }
+// The 256-flag sieve marks the odd candidates above x that have a prime
+// factor below the square root of the window, p (p - 1) / 2 > h; a
+// composite without one is at least that prime squared, beyond the next
+// prime (every prime gap below 2^32 is far shorter than the square root of
+// its start). So the first unmarked candidate is the next prime, which the
+// candidates' primality test finds without the sieve's divisions.
+uint32_t NextPrimeTwoWords(const PrimeTables& t, uint32_t x) {
+  for (uint64_t c = (uint64_t(x) + 1) | 1; c <= 0xFFFFFFFFu; c += 2)
+    if (IsPrime32(uint32_t(c))) return uint32_t(c);
+  return 0;  // the next prime needs a third word
 }
+
+// Trial divisions by the first table primes catch most composites; after
+// them a prime needs no more divisions to be recognised.
+constexpr int kPrimeTestAfter = 16;
 
 uint32_t LeastDivisor32(const PrimeTables& t, uint32_t n) {
   for (int k = 1; k <= kPrimeTable16Count; ++k) {
@@ -54,21 +46,28 @@ uint32_t LeastDivisor32(const PrimeTables& t, uint32_t n) {
     uint32_t q = n / p;
     if (q * p == n) return p;
     if (q < p) return n;
+    if (k == kPrimeTestAfter && IsPrime32(n)) return n;
   }
   return n;
 }
 
 uint32_t Totient32(const PrimeTables& t, uint32_t n) {
   uint32_t phi = 1;
+  bool untested = true;  // n has changed since its last primality test
   for (int k = 1; k <= kPrimeTable16Count && n != 1; ++k) {
     uint32_t p = t.small(k);
     if (p == 0) break;
     uint32_t q = n / p;
     if (q * p != n) {
       if (q < p) break;
+      if (k >= kPrimeTestAfter && untested) {
+        untested = false;
+        if (IsPrime32(n)) break;
+      }
       continue;
     }
     n = q;
+    untested = true;
     phi *= p - 1;
     while (n % p == 0) {
       n /= p;
@@ -81,15 +80,21 @@ uint32_t Totient32(const PrimeTables& t, uint32_t n) {
 
 int Moebius32(const PrimeTables& t, uint32_t n) {
   int count = 0;
+  bool untested = true;
   for (int k = 1; k <= kPrimeTable16Count && n != 1; ++k) {
     uint32_t p = t.small(k);
     if (p == 0) break;
     uint32_t q = n / p;
     if (q * p != n) {
       if (q < p) break;
+      if (k >= kPrimeTestAfter && untested) {
+        untested = false;
+        if (IsPrime32(n)) break;
+      }
       continue;
     }
     n = q;
+    untested = true;
     if (n % p == 0) return 0;
     ++count;
   }
@@ -191,7 +196,7 @@ void NxtprmFunction(Interp& I) {
       return SetSmallInt(v, NextTablePrime(t, x));
     }
     case 2:
-      return SetWordsResult(v, SieveNextPrime(t, v.word(1) | (uint32_t(v.word(2)) << 16)));
+      return SetWordsResult(v, NextPrimeTwoWords(t, v.word(1) | (uint32_t(v.word(2)) << 16)));
     default:
       return SetZero(v);
   }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "funcs/arguments.h"
+#include "funcs/montgomery.h"
 #include "funcs/word_arith.h"
 #include "host/error.h"
 
@@ -61,6 +62,13 @@ void ModPower(ModRing& ring, Nat& r, const Nat& a, const Nat& e) {
 }
 
 namespace {
+
+// a^e mod m, the fastest way that gives the same result and the same
+// errors: Montgomery products wherever no product can reach a limit.
+void PowerMod(ModRing& ring, Nat& r, const Nat& a, const Nat& e) {
+  if (MontgomeryFits(ring.modulus())) MontgomeryPower(r, a, e, ring.modulus());
+  else ModPower(ring, r, a, e);
+}
 
 // a^e mod m for a limb-sized m >= 2, a reduced, any exponent.
 uint64_t PowModLimb(uint64_t a, const Nat& e, uint64_t m) {
@@ -185,7 +193,7 @@ void ModpowFunction(Interp& I) {
     r.Set(PowModLimb(base.low(), e, mod.low()));
   } else {
     ModRing ring(mod);
-    ModPower(ring, r, base, e);
+    PowerMod(ring, r, base, e);
   }
   if (!e.isZero()) StoreInteger(I.res(), r);  // the last reduction's remainder
   if (negate && !r.isZero()) NatSub(r, mod, r);
@@ -323,7 +331,7 @@ void SquareRootNat(Nat& r, const Nat& a, const Nat& p) {
   if ((p.d[0] & 3) == 3) {
     NatAddLimb(e, p, 1);
     NatShiftRight(e, e, 2);
-    ModPower(ring, r, a, e);
+    PowerMod(ring, r, a, e);
     return;
   }
   Nat n, q, t, c, tk, c2;
@@ -333,9 +341,9 @@ void SquareRootNat(Nat& r, const Nat& a, const Nat& p) {
   NatShiftRight(q, q, s);
   NatAddLimb(e, q, 1);
   NatShiftRight(e, e, 1);
-  ModPower(ring, r, a, e);
-  ModPower(ring, t, a, q);
-  ModPower(ring, c, n, q);
+  PowerMod(ring, r, a, e);
+  PowerMod(ring, t, a, q);
+  PowerMod(ring, c, n, q);
   for (size_t k = s - 1; k-- > 0;) {
     NatCopy(tk, t);
     for (size_t i = 0; i < k; ++i) ring.Square(tk);

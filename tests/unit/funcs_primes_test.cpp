@@ -2,6 +2,7 @@
 // division of the test's own, and GMP's mpz_nextprime.
 #include <random>
 
+#include "funcs/word_arith.h"
 #include "funcs_test_util.h"
 
 namespace kalmir::testing {
@@ -45,6 +46,21 @@ class PrimesTest : public FuncsTest {
   }
 };
 
+TEST(PrimeTest32, StrongProbablePrimeTestIsExactBelowTwoWords) {
+  auto prime = [](uint32_t n) { Z z{long(n)}; return mpz_probab_prime_p(z.z, 40) != 0; };
+  for (uint32_t n = 3; n < 3000000; n += 2) ASSERT_EQ(IsPrime32(n), prime(n)) << n;
+  // Strong pseudoprimes to the smaller sets of bases, and Carmichael numbers.
+  for (uint32_t n : {2047u, 1373653u, 25326001u, 3215031751u, 3825123056u | 1u, 561u, 41041u,
+                     825265u, 321197185u, 4294967295u, 4294967291u, 4294967279u})
+    EXPECT_EQ(IsPrime32(n), prime(n)) << n;
+  std::mt19937_64 rng(15);
+  for (int i = 0; i < 300000; ++i) {
+    uint32_t n = uint32_t(rng()) | 1;
+    if (n < 3) continue;
+    ASSERT_EQ(IsPrime32(n), prime(n)) << n;
+  }
+}
+
 TEST_F(PrimesTest, PrmReadsBothTables) {
   EXPECT_EQ(EvalLong("prm(0)"), 1);
   const auto& p = Primes();
@@ -75,11 +91,31 @@ TEST_F(PrimesTest, NxtprmEdgeCases) {
     EXPECT_EQ(EvalError(bad), Err(ErrorCode::IllegalParameter)) << bad;
 }
 
+// The 256-flag sieve of odd candidates 2(h + i) + 1 as the procedure gives
+// it, sieving with the table primes until p (p - 1)/2 passes h div p.
+uint64_t FlagSieveNextPrime(const std::vector<uint32_t>& primes, uint32_t x) {
+  uint64_t c = uint64_t(x) + 1;
+  if (c > 0xFFFFFFFFu) return 0;
+  uint64_t h = c >> 1;
+  for (;;) {
+    bool flags[256] = {};
+    for (size_t k = 1; k < primes.size() && primes[k] < 65536; ++k) {
+      uint64_t p = primes[k], q = h / p;
+      if (q < 65536 && (p - 1) / 2 > q) break;
+      for (uint64_t i = ((p - 1) / 2 + p - h % p) % p; i < 256; i += p) flags[i] = true;
+    }
+    for (int i = 0; i < 256; ++i)
+      if (!flags[i]) return 2 * (h + i) + 1 > 0xFFFFFFFFu ? 0 : 2 * (h + i) + 1;
+    h += 256;
+  }
+}
+
 TEST_F(PrimesTest, NxtprmIsTheNextPrimeBelowTwoWords) {
   auto check = [&](uint64_t x) {
     Z n{long(x)}, next;
     mpz_nextprime(next.z, n.z);
     long expect = mpz_cmp_ui(next.z, 0xFFFFFFFFu) > 0 ? 0 : mpz_get_si(next.z);
+    if (x >= 65536) ASSERT_EQ(long(FlagSieveNextPrime(Primes(), uint32_t(x))), expect) << x;
     ASSERT_EQ(EvalLong("nxtprm(" + Lit(long(x)) + ")"), expect) << x;
   };
   for (uint64_t x = 0; x < 70000; ++x) check(x);  // the table, its end and the first windows
