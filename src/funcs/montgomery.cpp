@@ -5,7 +5,7 @@ namespace kalmir {
 namespace {
 
 constexpr size_t kMaxLimbs = LimbsForWords(kMontgomeryMaxWords);  // 68
-constexpr int kMaxWindow = 5;
+constexpr int kMaxWindow = 6;
 
 // -m0^-1 mod 2^64 by Newton's iteration: an odd m0 is its own inverse
 // modulo 8, and every step doubles the correct low bits.
@@ -75,7 +75,7 @@ class Montgomery {
 };
 
 int WindowBits(size_t bits) {
-  return bits > 671 ? 5 : bits > 239 ? 4 : bits > 79 ? 3 : bits > 23 ? 2 : 1;
+  return bits > 1791 ? 6 : bits > 671 ? 5 : bits > 239 ? 4 : bits > 79 ? 3 : bits > 23 ? 2 : 1;
 }
 
 }  // namespace

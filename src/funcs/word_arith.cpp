@@ -1,5 +1,7 @@
 #include "funcs/word_arith.h"
 
+#include <array>
+
 namespace kalmir {
 
 namespace {
@@ -12,13 +14,27 @@ constexpr uint32_t Inverse32(uint32_t p) {
   return x;
 }
 
-// Whether one of the odd primes P divides n (n itself not counted): p
-// divides n exactly when n p^-1 mod 2^32 <= (2^32 - 1) / p, a multiplication
-// by a constant instead of a division.
-template <uint32_t... P>
-bool HasSmallFactor(uint32_t n) {
-  return ((n * Inverse32(P) <= 0xFFFFFFFFu / P && n != P) || ...);
+// The odd primes below 1024 with what their divisibility test needs: p
+// divides n exactly when n p^-1 mod 2^32 <= (2^32 - 1) / p, a
+// multiplication instead of a division.
+struct TrialPrime {
+  uint32_t p, inverse, limit;
+};
+inline constexpr uint32_t kTrialBound = 1024;
+inline constexpr size_t kTrialCount = 171;
+
+constexpr std::array<TrialPrime, kTrialCount> MakeTrialPrimes() {
+  std::array<TrialPrime, kTrialCount> t{};
+  size_t k = 0;
+  for (uint32_t n = 3; n < kTrialBound; n += 2) {
+    bool prime = true;
+    for (uint32_t d = 3; d * d <= n; d += 2) prime = prime && n % d != 0;
+    if (prime) t[k++] = {n, Inverse32(n), 0xFFFFFFFFu / n};
+  }
+  return t;
 }
+inline constexpr std::array<TrialPrime, kTrialCount> kTrialPrimes = MakeTrialPrimes();
+static_assert(kTrialPrimes[kTrialCount - 1].p == 1021);
 
 // Residues modulo an odd n < 2^32 as x 2^32 mod n.
 class Montgomery32 {
@@ -74,8 +90,10 @@ bool StrongProbablePrime(const Montgomery32& mont, uint32_t n, const uint32_t (&
 }  // namespace
 
 bool IsPrime32(uint32_t n) {
-  if (HasSmallFactor<3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53>(n)) return false;
-  if (n < 59u * 59u) return true;
+  for (const TrialPrime& t : kTrialPrimes) {
+    if (t.p * t.p > n) return true;
+    if (n * t.inverse <= t.limit) return n == t.p;
+  }
   Montgomery32 mont(n);
   // The smallest sets of bases that no composite below the bound passes.
   static constexpr uint32_t kTwoBases[] = {2, 3};        // below 1,373,653
