@@ -56,10 +56,11 @@ inline uint64_t Isqrt64(uint64_t n) {
 }
 
 // Whether an odd n >= 3 below 2^32 is prime: trial division by the odd
-// primes below 1024 (which settles every n below 2^20), then the strong probable-prime test to the bases 2 and 3 below
-// 1,373,653 and to 2, 7 and 61 above, which no composite below those
-// bounds passes (Pomerance, Selfridge, Wagstaff; Jaeschke). The test works
-// in 32-bit Montgomery arithmetic.
+// primes below 1024 (which settles every n below 2^20), then the strong
+// probable-prime test to the bases 2 and 3 below 1,373,653 and to 2, 7 and
+// 61 above, which no composite below those bounds passes (Pomerance,
+// Selfridge, Wagstaff; Jaeschke). The test works in 32-bit Montgomery
+// arithmetic.
 bool IsPrime32(uint32_t n);
 
 }  // namespace kalmir

@@ -191,7 +191,8 @@ def residue_checks(kalmir, rng):
         if i % 2:
             a = a * a
         r = procedure_root(a, p)
-        cases.append(("print modsqrt(%d,%d)" % (a, p), "Illegal parameter" if r is None else nums(r)))
+        want = "Illegal parameter" if r is None else nums(r)
+        cases.append(("print modsqrt(%d,%d)" % (a, p), want))
     check("modsqrt(", kalmir, cases)
 
     cases = []
@@ -218,8 +219,9 @@ def prime_checks(kalmir, rng):
             mu[k] = -mu[k]
         for k in range(p * p, limit + 1, p * p):
             mu[k] = 0
-    check("eul( up to 10^5", kalmir, [("print eul(%d)" % n, nums(phi[n])) for n in range(1, limit + 1)])
-    check("moeb( up to 10^5", kalmir, [("print moeb(%d)" % n, nums(mu[n])) for n in range(1, limit + 1)])
+    ns = range(1, limit + 1)
+    check("eul( up to 10^5", kalmir, [("print eul(%d)" % n, nums(phi[n])) for n in ns])
+    check("moeb( up to 10^5", kalmir, [("print moeb(%d)" % n, nums(mu[n])) for n in ns])
 
     def totient_mu(n):
         ph, m, k = n, 1, n

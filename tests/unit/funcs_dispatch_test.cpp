@@ -82,5 +82,19 @@ TEST_F(DispatchTest, ConditionListsRefuseOtherContinuations) {
   EXPECT_EQ(Type({"new", "10 a = and{1", "20 :1}", "run"}), "Syntax error in 10 \n");
 }
 
+TEST_F(DispatchTest, WorkingSlotsAreCheckedBeforeUse) {
+  auto slotsFree = [&](int k) { I.calc.limit = uint16_t(mm::kResSlot - k * mm::kSlotBytes); };
+  slotsFree(3);
+  EXPECT_EQ(EvalError("lcm(4, 6)"), Err(ErrorCode::CalcStackFull));  // four, before the list
+  EXPECT_EQ(EvalLong("gcd(4, 6)"), 2);
+  slotsFree(4);
+  EXPECT_EQ(EvalLong("lcm(4, 6)"), 12);
+  slotsFree(5);  // the two arguments and four working slots for a long modulus
+  EXPECT_EQ(EvalError("modsqrt(2, 2^127-1)"), Err(ErrorCode::CalcStackFull));
+  EXPECT_EQ(EvalLong("modsqrt(2, 7)"), 4);
+  slotsFree(6);
+  EXPECT_EQ(EvalLong("modsqrt(4, 2^127-1)"), 2);  // 4^((p+1)/4) = 2^(2^126) = 2
+}
+
 }  // namespace
 }  // namespace kalmir::testing

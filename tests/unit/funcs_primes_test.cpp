@@ -170,7 +170,8 @@ TEST_F(PrimesTest, PrmdivLongArgumentsAndTheTwoTo34Rule) {
     uint64_t n = a * b;
     long expect = std::min(a, b) < 131072 ? long(std::min(a, b)) : 0;
     if (n < (1ull << 34) && expect == 0) expect = long(LeastFactor(n)) == long(n) ? long(n) : 0;
-    ASSERT_EQ(EvalLong("prmdiv(" + Lit(long(a)) + "*" + Lit(long(b)) + ")"), expect) << a << "*" << b;
+    ASSERT_EQ(EvalLong("prmdiv(" + Lit(long(a)) + "*" + Lit(long(b)) + ")"), expect)
+        << a << "*" << b;
   }
 }
 
