@@ -41,7 +41,7 @@ bool ApplyWidth(const char* text, size_t intLen, const UsingFormat& f, char* out
 size_t FormatUsing(const char* text, size_t n, const UsingFormat& f, char* out) {
   const char* dot = static_cast<const char*>(std::memchr(text, '.', n));
   const size_t intLen = dot ? size_t(dot - text) : n;
-  const char* frac = dot ? dot + 1 : nullptr;
+  const char* frac = dot ? dot + 1 : text + n;   // empty without a "."
   size_t fracLen = dot ? n - intLen - 1 : 0;
 
   size_t len;
