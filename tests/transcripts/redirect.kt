@@ -155,11 +155,14 @@ OK
 c
 %end
 
-=== names: at most 31 characters; a file that cannot be opened
+=== names: at most 31 characters; a file that cannot be opened; a directory fails the rename test
+%file sub/x.txt
+%end
 print = "1234567890123456789012345678901"
 print = "12345678901234567890123456789012"
 print = "nodir\x.txt"
 print = ""
+print = "sub"
 print "screen"
 print = print
 ---
@@ -171,6 +174,8 @@ print = "nodir\x.txt"
 Cannot open 
 print = ""
 Cannot open 
+print = "sub"
+Disk error 
 print "screen"
 OK 
 print = print
