@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "arith/decimal.h"
+#include "host/error.h"
 
 namespace kalmir {
 
@@ -101,6 +102,9 @@ size_t RealToDecimal(ValueRef v, uint16_t point, uint16_t decimals, char* out) {
 }
 
 size_t PlainNumberText(ValueRef v, const Precision& prec, char lead, char* out) {
+  // No operation makes a longer number; one made by writing memory directly
+  // must not overrun the text buffer.
+  if (v.len() > kMaxWords) Raise(ErrorCode::IllegalParameter);
   size_t n = 0;
   if (v.negative()) out[n++] = '-';
   else if (lead != 0) out[n++] = lead;

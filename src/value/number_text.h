@@ -34,7 +34,8 @@ size_t RealToDecimal(ValueRef v, uint16_t point, uint16_t decimals, char* out);
 // The text of a plain number: its sign character ("-" when negative,
 // otherwise `lead`, where 0 writes nothing), then the digits of an integer or
 // the RealToDecimal text of a real. Returns the length written; `out` holds
-// kNumberTextCapacity characters.
+// kNumberTextCapacity characters. A number longer than 540 words (which no
+// operation makes) is "Illegal parameter".
 size_t PlainNumberText(ValueRef v, const Precision& prec, char lead, char* out);
 
 }  // namespace kalmir
