@@ -161,5 +161,17 @@ TEST(RealTextCases, SignCharacterAndDisplayCount) {
   EXPECT_EQ(Plain(v, prec, ' '), " 0");
 }
 
+TEST(RealTextCases, ANumberLongerThanTheLimitIsRefused) {
+  std::vector<uint8_t> buf(2 * 1024, 0x99);   // 1,023 words: what a header can claim
+  ValueRef v(buf.data());
+  Precision prec;
+  for (uint16_t header : {uint16_t(kMaxWords + 1), uint16_t(kRealBit | 1023)}) {
+    v.setHeader(header);
+    char out[kNumberTextCapacity];
+    EXPECT_EQ(test::ErrorOf([&] { PlainNumberText(v, prec, ' ', out); }),
+              int(ErrorCode::IllegalParameter));
+  }
+}
+
 }  // namespace
 }  // namespace kalmir
