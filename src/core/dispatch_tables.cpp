@@ -7,6 +7,7 @@
 #include "host/error.h"
 #include "text/items.h"
 #include "text/tokens.h"
+#include "value/input.h"
 #include "value/print.h"
 #include "value/variables.h"
 
@@ -91,6 +92,8 @@ DispatchTables MakeTables() {
   // ---- Printing and reading values (value/print.h, value/input.h) ----
   S(tok::kPrint, PrintStatement);
   S(tok::kLprint, LprintStatement);
+  S(tok::kInput, InputStatement);
+  S(tok::kStrinput, StrinputStatement);
 
   // ---- Precision (arith settings statements) ----
 

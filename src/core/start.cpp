@@ -13,6 +13,7 @@
 #include "core/input_cycle.h"
 #include "core/run_state.h"
 #include "host/console_backend.h"
+#include "host/dos_files.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -164,6 +165,8 @@ int RunInterpreter(const Options& opt) {
   Console con(*mem, *backend, printer);
   con.quiet = opt.quiet;
   auto I = std::make_unique<Interp>(*mem, con);
+  DosFiles files(StartDirectory(), ProcessEnvironment());
+  I->files = &files;
   I->quiet = opt.quiet;
   I->breakArmed = &gBreakArmed;
   InstallHooks(*I);

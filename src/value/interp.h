@@ -17,6 +17,7 @@
 #include "arith/arith.h"
 #include "arith/precision.h"
 #include "console/console.h"
+#include "files/redirection_state.h"
 #include "host/memory.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
@@ -24,6 +25,7 @@
 
 namespace kalmir {
 
+class DosFiles;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -134,9 +136,12 @@ struct Interp {
   uint16_t saveTop = 0;            // SaveStack words in use
 
   VariableHeap heap;
+  RedirectionState redirection;    // files of `print =`, `lprint =`, `input =`
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
+
+  DosFiles* files = nullptr;       // the host file layer, set at start-up
 
   const DispatchTables* tables = nullptr;
   Hooks hooks;
