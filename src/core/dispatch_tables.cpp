@@ -7,6 +7,7 @@
 #include "host/error.h"
 #include "text/items.h"
 #include "text/tokens.h"
+#include "value/precision_statements.h"
 #include "value/print.h"
 #include "value/variables.h"
 
@@ -93,6 +94,8 @@ DispatchTables MakeTables() {
   S(tok::kLprint, LprintStatement);
 
   // ---- Precision (arith settings statements) ----
+  S(tok::kWord, WordStatement);
+  S(tok::kPoint, PointStatement);
 
   // ---- Functions (funcs/) ----
 
