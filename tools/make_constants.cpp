@@ -141,7 +141,8 @@ Fixed Gamma(const Fixed& ln2) {
 void PutConstant(std::vector<uint16_t>& out, const Fixed& x) {
   if (x.d[kFracLimbs] > 0xFFFF) Fail("integer part above one word");
   size_t first = 4 * kFracLimbs - kOutFracWords;
-  for (size_t w = first; w < 4 * kFracLimbs; ++w) out.push_back(uint16_t(x.d[w / 4] >> (16 * (w % 4))));
+  for (size_t w = first; w < 4 * kFracLimbs; ++w)
+    out.push_back(uint16_t(x.d[w / 4] >> (16 * (w % 4))));
   out.push_back(uint16_t(x.d[kFracLimbs]));
 }
 

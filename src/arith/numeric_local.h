@@ -67,7 +67,8 @@ inline size_t LoadShifted(ValueRef v, size_t s, Limb* out) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * s, v.data(), 2 * len);
   } else {
-    for (size_t i = 0; i < len; ++i) out[(i + s) / 4] |= Limb(v.word(i + 1)) << (16 * ((i + s) % 4));
+    for (size_t i = 0; i < len; ++i)
+      out[(i + s) / 4] |= Limb(v.word(i + 1)) << (16 * ((i + s) % 4));
   }
   return n;
 }

@@ -4,6 +4,7 @@
 // the machine stack and writes the reduced result over A at the end.
 #include "arith/rational.h"
 
+#include "arith/int_value.h"
 #include "arith/integer.h"
 #include "arith/numeric_local.h"
 
@@ -70,11 +71,127 @@ void ReduceInto(Arith& ar, ValueRef out, ValueRef num, ValueRef den) {
   MakeRational(out, num, den);
 }
 
+// ---- Sums with a one-limb numerator and denominator on one side ---------------
+//
+// a/b + c/d with c and d below 2^64, the common case of loops (s + 1//k): the
+// same steps as the general sum below, on limbs, with the operands loaded
+// once and the result stored once. Every intermediate that the general sum
+// forms as a kernel product or sum is checked against 540 words the same way.
+
+using kernel::kBufLimbs;
+
+struct Nat {
+  Limb d[kBufLimbs + 1];
+  size_t n = 0;
+  void Norm() { n = MpnNormSize(d, n); }
+};
+
+void CheckWords(const Nat& x) {
+  if (WordCount(x.d, x.n) > kMaxWords) Raise(ErrorCode::Overflow);
+}
+
+// r = x * m (m one limb, x normalised); r may be x.
+void MulLimb(Nat& r, const Nat& x, Limb m) {
+  size_t n = x.n;
+  if (n == 0 || m == 0) {
+    r.n = 0;
+    return;
+  }
+  r.d[n] = MpnMul1(r.d, x.d, n, m);
+  r.n = n + 1;
+  r.Norm();
+  CheckWords(r);
+}
+
+// x := x +- y as signed magnitudes (sign flags alongside).
+void AddSigned(Nat& x, bool& xNeg, const Nat& y, bool yNeg) {
+  if (y.n == 0) return;
+  if (x.n == 0) {
+    x = y;
+    xNeg = yNeg;
+    return;
+  }
+  if (xNeg == yNeg) {
+    const Nat& big = x.n >= y.n ? x : y;
+    const Nat& small = x.n >= y.n ? y : x;
+    Limb carry = MpnAdd(x.d, big.d, big.n, small.d, small.n);
+    x.n = big.n;
+    x.d[x.n++] = carry;
+    x.Norm();
+    CheckWords(x);
+    return;
+  }
+  int c = MpnCmp(x.d, x.n, y.d, y.n);
+  if (c >= 0) {
+    MpnSub(x.d, x.d, x.n, y.d, y.n);
+  } else {
+    Limb t[kBufLimbs + 1];
+    MpnSub(t, y.d, y.n, x.d, x.n);
+    MpnCopy(x.d, t, y.n);
+    x.n = y.n;
+    xNeg = yNeg;
+  }
+  x.Norm();
+}
+
+void StoreNat(ValueRef v, const Nat& x, bool negative) {
+  kernel::StoreMag(v, x.d, x.n, negative ? kSignBit : 0);
+}
+
+// num / den (den > 0, coprime to num) into out, as MakeRational.
+void StoreFraction(ValueRef out, const Nat& num, bool negative, const Nat& den) {
+  if (num.n == 0) return out.setHeader(0);
+  if (den.n == 1 && den.d[0] == 1) return StoreNat(out, num, negative);
+  if (2 + WordCount(num.d, num.n) + WordCount(den.d, den.n) > kMaxWords)
+    Raise(ErrorCode::Overflow);
+  ValueRef n(out.data());
+  StoreNat(n, num, negative);
+  ValueRef d = n.next();
+  StoreNat(d, den, false);
+  out.setHeader(uint16_t(kTypeRational | (n.sizeWords() + d.sizeWords())));
+}
+
+bool IsOneLimb(ValueRef v) { return v.len() <= 4; }
+
+void AddOneLimbSide(ValueRef out, Fraction big, Fraction small, bool negateSmall) {
+  Nat a, b, t, u;
+  a.n = kernel::LoadMag(big.num, a.d);
+  b.n = kernel::LoadMag(big.den, b.d);
+  Limb c = kernel::LoadSmall(small.num.data(), small.num.len());
+  Limb d = kernel::LoadSmall(small.den.data(), small.den.len());
+  bool aNeg = big.num.negative(), cNeg = small.num.negative() != negateSmall;
+  Limb g = GcdLimb(MpnMod1(b.d, b.n, d), d);
+  if (g > 1) {  // b' = b/g, d' = d/g
+    MpnDivRem1(b.d, b.d, b.n, g);
+    b.Norm();
+    d /= g;
+  }
+  MulLimb(t, a, d);  // t = a d' + c b'
+  MulLimb(u, b, c);
+  AddSigned(t, aNeg, u, cNeg);
+  MulLimb(u, b, d);  // den = b' d'
+  if (g > 1) {
+    // The common factor of t and the denominator can only be one of g.
+    Limb g2 = GcdLimb(t.n == 0 ? 0 : MpnMod1(t.d, t.n, g), g);
+    if (g2 > 1 && t.n > 0) {
+      MpnDivRem1(t.d, t.d, t.n, g2);
+      t.Norm();
+    }
+    if (g / g2 > 1) MulLimb(u, u, g / g2);
+  }
+  StoreFraction(out, t, aNeg, u);
+}
+
 void AddRational(Arith& ar, ValueRef a, ValueRef b, bool subtract) {
   ar.calc.RequireFree(3);
+  Fraction y = View(b);
+  if (a.type() == kTypeRational && !y.whole) {
+    Fraction x = View(a);
+    if (IsOneLimb(y.num) && IsOneLimb(y.den)) return AddOneLimbSide(a, x, y, subtract);
+    if (IsOneLimb(x.num) && IsOneLimb(x.den) && !subtract) return AddOneLimbSide(a, y, x, false);
+  }
   LocalValue an, ad, bNeg, t, u;
   Fraction x = CopyOut(a, an, ad);
-  Fraction y = View(b);
   if (subtract) {
     CopyValue(bNeg.v(), y.num);
     Negate(bNeg.v());

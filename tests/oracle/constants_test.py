@@ -65,7 +65,8 @@ def main():
         value = sum(w << (16 * i) for i, w in enumerate(got))
         if value != want:
             bad = [i for i in range(CONSTANT_WORDS) if got[i] != (want >> (16 * i)) & 0xFFFF]
-            failures.append("%s: %d words differ, the highest at word %d" % (name, len(bad), bad[-1]))
+            failures.append("%s: %d words differ, the highest at word %d"
+                            % (name, len(bad), bad[-1]))
 
     primes = sieve(1 << 17)
     small = [p for p in primes if p < 65536]

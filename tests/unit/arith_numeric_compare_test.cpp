@@ -97,7 +97,8 @@ TEST_F(Compare, RandomAgainstGmp) {
     m.prec.point = point;
     for (int t = 0; t < 600; ++t) {
       // Integers and reals of up to 540 words: no comparison overflows.
-      Plain x = test::RandomPlain(rng, kMaxWords, true), y = test::RandomPlain(rng, kMaxWords, false);
+      Plain x = test::RandomPlain(rng, kMaxWords, true);
+      Plain y = test::RandomPlain(rng, kMaxWords, false);
       if (t % 4 == 0) y.m = test::TruncShift(x.m, point);  // equal integer parts
       FromPlain(a, x);
       FromPlain(b, y);

@@ -241,8 +241,9 @@ TEST_F(Complex, RandomAgainstFormulas) {
       }
       ASSERT_EQ(err, 0) << t;
       auto [re, im] = Get(a);
-      ASSERT_TRUE(re == want->first) << t << " " << Str(re) << " want " << Str(want->first);
-      ASSERT_TRUE(im == want->second) << Str(pa) << "," << Str(pb) << "," << Str(pc) << "," << Str(pd) << " " << t << " " << Str(im) << " want " << Str(want->second);
+      std::string operands = Str(pa) + ", " + Str(pb) + ", " + Str(pc) + ", " + Str(pd);
+      ASSERT_TRUE(re == want->first) << operands << ": " << Str(re) << " want " << Str(want->first);
+      ASSERT_TRUE(im == want->second) << operands << ": " << Str(im) << " want " << Str(want->second);
     }
   }
 }

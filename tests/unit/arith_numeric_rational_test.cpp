@@ -100,7 +100,8 @@ TEST_F(Rational, RandomAgainstMpq) {
   std::mt19937_64 rng(11);
   auto randomQ = [&](size_t maxWords) {
     Z n = test::MakeSigned(rng, 1 + rng() % maxWords, test::PickShape(rng), rng() & 1);
-    Z d = rng() % 5 == 0 ? Z(1) : test::MakeMagnitude(rng, 1 + rng() % maxWords, test::PickShape(rng));
+    Z d = rng() % 5 == 0 ? Z(1)
+                         : test::MakeMagnitude(rng, 1 + rng() % maxWords, test::PickShape(rng));
     // Shared factors make the gcd shortcuts do real work.
     if (rng() % 3 == 0) {
       Z f = test::MakeMagnitude(rng, 1 + rng() % 4, test::Shape::Random);
@@ -226,6 +227,42 @@ TEST_F(Rational, NearTheWordLimit) {
   }
   EXPECT_GT(overflows, 50);  // both outcomes are exercised
   EXPECT_GT(fits, 50);
+}
+
+// Sums where one side has a numerator and denominator of at most four
+// words (s + 1//k in a loop), both orders, up to the word limit.
+TEST_F(Rational, SumsWithASmallSide) {
+  std::mt19937_64 rng(31);
+  int overflows = 0;
+  for (int t = 0; t < 1500; ++t) {
+    // Half of the cases fill the 540 words with both parts.
+    size_t total = t % 2 ? 528 + rng() % 10 : 2 + rng() % 80;
+    size_t nw = 1 + rng() % (total - 1);
+    Z n = test::MakeSigned(rng, nw, test::PickShape(rng), rng() & 1);
+    Z d = test::MakeMagnitude(rng, total - nw, test::PickShape(rng));
+    // Denominators rich in small factors, as in harmonic sums.
+    for (unsigned f : {2u, 3u, 5u, 7u, 12u})
+      if (rng() % 2) mpz_mul_ui(d.z, d.z, f);
+    Z c = test::MakeSigned(rng, 1 + rng() % 4, test::PickShape(rng), rng() & 1);
+    Z k(long(1 + rng() % (t % 3 ? 5000 : 0xFFFFFFFF)));
+    if (t % 5 == 0) k = test::MakeMagnitude(rng, 1 + rng() % 4, test::Shape::Random);
+    Q big(n, d), small(c, k);
+    if (2 + big.num().words() + big.den().words() > kMaxWords) continue;
+    if (mpz_cmp_ui(small.den().z, 1) == 0 || mpz_cmp_ui(big.den().z, 1) == 0) continue;
+    Op op = t % 4 < 2 ? Op::Add : Op::Sub;
+    bool smallFirst = t % 4 == 1 || t % 4 == 3;
+    const Q& x = smallFirst ? small : big;
+    const Q& y = smallFirst ? big : small;
+    int err = Apply(op, x, y);
+    if (PredictOverflow(op, x, y)) {
+      ++overflows;
+      ASSERT_EQ(err, kOverflow) << Str(x) << Name(op) << Str(y);
+      continue;
+    }
+    ASSERT_EQ(err, 0) << Str(x) << Name(op) << Str(y);
+    ASSERT_TRUE(ToQ(a) == Exact(op, x, y)) << Str(x) << Name(op) << Str(y);
+  }
+  EXPECT_GT(overflows, 100);
 }
 
 TEST_F(Rational, ProductOverflowsBeforeReduction) {
