@@ -1,8 +1,10 @@
 // Integer arithmetic on Values (sign-magnitude, radix 65536, at most 540 data
 // words). Every binary routine takes the left operand A in a calculation slot
 // (room for kSlotWords words), the right operand B anywhere, and writes the
-// result over A. B may be the slot directly below A; B is never modified
-// unless stated. Limits and messages: "Overflow", "Division by zero",
+// result over A. B may be the slot directly below A, or A itself; B is never
+// modified unless stated. Small results are stored a limb at a time, so the
+// first eight data words of A (and of `res`) may be written even when the
+// result is shorter; they are not part of the value. Limits and messages: "Overflow", "Division by zero",
 // "Must be integer for \", "Calculation stack full" (scratch slots).
 //
 // Plain numbers: IntAdd, IntSub, IntMul, IntSquare, AddWord and SubWord also
