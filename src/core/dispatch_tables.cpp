@@ -8,6 +8,7 @@
 #include "text/items.h"
 #include "text/tokens.h"
 #include "value/input.h"
+#include "value/precision_statements.h"
 #include "value/print.h"
 #include "value/variables.h"
 
@@ -96,6 +97,8 @@ DispatchTables MakeTables() {
   S(tok::kStrinput, StrinputStatement);
 
   // ---- Precision (arith settings statements) ----
+  S(tok::kWord, WordStatement);
+  S(tok::kPoint, PointStatement);
 
   // ---- Functions (funcs/) ----
 
