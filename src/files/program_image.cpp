@@ -57,6 +57,8 @@ class TextReader {
   explicit TextReader(std::span<const uint8_t> data) : data_(data), n_(data.size()) {
     while (n_ > 0 && data_[n_ - 1] < 0x20) --n_;
   }
+  // Nothing but control bytes: no line at all (not one empty line).
+  bool empty() const { return n_ == 0; }
   uint8_t Next() {
     size_t i = i_++;
     if (i < n_) return data_[i];
@@ -76,7 +78,7 @@ PlaceResult PlaceText(Memory& mem, uint16_t at, std::span<const uint8_t> data) {
   uint16_t pos = at;
   uint16_t previous = 0;
   PlaceResult r;
-  for (;;) {
+  while (!in.empty()) {
     size_t len = 0;
     uint8_t c;
     bool tooLong = false;
