@@ -226,14 +226,7 @@ bool TakeTextMarker(Interp& I) {
   return true;
 }
 
-void SaveProgram(Interp& I, bool textForm) {
-  if (I.text.Empty()) Raise(ErrorCode::NoProgramToSave);
-  std::string s = EvalNameString(I);
-  FileName name = EvaluateProgramFileName(Bytes(s));
-  if (name.outcome == NameOutcome::DirectoryOnly) NameFromClock(name, kProgramExtension);
-  if (TakeTextMarker(I)) textForm = true;
-  UnbindVariables(I.mem, I.text);
-  UnbindJumps(I.mem, I.text);
+void WriteProgram(Interp& I, const FileName& name, bool textForm) {
   if (!ConfirmRewrite(I, name.view())) return;
   if (textForm) {
     ListOptions opt;
@@ -243,6 +236,27 @@ void SaveProgram(Interp& I, bool textForm) {
     std::vector<uint8_t> image = ProgramImage(I.mem);
     WriteWholeFile(I, name.view(), image);
   }
+}
+
+void SaveProgram(Interp& I, bool textForm) {
+  if (I.text.Empty()) Raise(ErrorCode::NoProgramToSave);
+  std::string s = EvalNameString(I);
+  FileName name = EvaluateProgramFileName(Bytes(s));
+  if (name.outcome == NameOutcome::DirectoryOnly) NameFromClock(name, kProgramExtension);
+  if (TakeTextMarker(I)) textForm = true;
+  // The file holds names, not table handles. A program that saves itself
+  // goes on running (or reaches its error trap) afterwards, so its
+  // references are bound again to the same entries once the file is out.
+  const bool rebind = I.text.variablesBound;
+  UnbindVariables(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  try {
+    WriteProgram(I, name, textForm);
+  } catch (const BasicError&) {
+    if (rebind) BindProgram(I);
+    throw;
+  }
+  if (rebind) BindProgram(I);
 }
 
 }  // namespace

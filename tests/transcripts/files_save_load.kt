@@ -253,3 +253,17 @@ load 5
 10 print
 load 5
 Illegal parameter 
+
+=== a program that saves itself writes names and goes on with its variables
+10 a=5
+20 save "s"
+30 print a
+run
+---
+10 a=5
+20 save "s"
+30 print a
+run
+ 5 
+OK 
+%expect-file-hex s.KM 0e 00 0a 00 03 83 02 41 00 d1 f1 05 00 0d 19 00 14 00 03 80 85 22 73 22 0d 24 00 1e 00 03 99 83 02 41 00 0d 00 00

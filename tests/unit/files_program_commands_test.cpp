@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -180,11 +179,13 @@ TEST_F(Machine, SaveToADirectoryNamesTheFileFromTheClock) {
   ASSERT_EQ(Type("save \"\""), "OK \n");
   std::string name;
   for (auto& e : fs::directory_iterator(dir)) name = e.path().filename().string();
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(name, m, std::regex("([0-9]{2})[0-9]{6}\\.KM"))) << name;
+  // Eight digits: day of the month, hour, minute, second; then ".KM".
+  ASSERT_EQ(name.size(), 11u) << name;
+  EXPECT_EQ(name.substr(8), ".KM");
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(name[i] >= '0' && name[i] <= '9') << name;
   std::tm local;
   localtime_r(&now, &local);
-  int day = std::stoi(m[1]);
+  int day = std::stoi(name.substr(0, 2));
   EXPECT_TRUE(day == local.tm_mday || day == (local.tm_mday % 31) + 1) << name;
   EXPECT_EQ(ReadFile(name), std::string("\x07\x00\x0A\x00\x03\x99\x0D\x00\x00", 9));
 }
