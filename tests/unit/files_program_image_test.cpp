@@ -189,7 +189,8 @@ TEST_F(ProgramImageTest, AnImageMayFillTheTextAreaExactly) {
 
 TEST_F(ProgramImageTest, TextThatPassesTheAreaStopsAtTheLastLineThatFits) {
   std::string file;
-  for (int n = 1; n <= 2000; ++n) file += std::to_string(n) + " print \"" + std::string(30, 'x') + "\"\n";
+  for (int n = 1; n <= 2000; ++n)
+    file += std::to_string(n) + " print \"" + std::string(30, 'x') + "\"\n";
   PlaceResult r = PlaceText(mm::kTextStart, file);
   EXPECT_EQ(r.status, PlaceStatus::TextAreaFull);
   EXPECT_LE(r.end, mm::kTextLimit);
