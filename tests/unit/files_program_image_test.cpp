@@ -5,11 +5,13 @@
 // line store, an independent path to the same records.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/program_image.h"
+#include "host/error.h"
 #include "host/memory.h"
 #include "text/line_store.h"
 #include "text/text_state.h"
@@ -242,6 +244,61 @@ TEST_F(ProgramImageTest, RefusedLinesKeepTheLinesBefore) {
     EXPECT_EQ(LineRecordView::Number(mem, mm::kTextStart), 10);
   }
   EXPECT_EQ(PlaceText(mm::kTextStart, "10 print 1\r\n" + full).status, PlaceStatus::Done);
+}
+
+// Whatever a file holds, placing it leaves a chain that leads forward from
+// the loading position to a zero word within the text area, and the lines
+// placed can be listed or refused with the system's own error.
+TEST_F(ProgramImageTest, AnyFileLeavesAWalkableProgram) {
+  std::mt19937 rng(20240613);
+  auto byte = [&] { return uint8_t(rng()); };
+  for (int round = 0; round < 3000; ++round) {
+    Bytes data;
+    switch (round % 3) {
+      case 0:   // an image whose records hold random items and, now and then, a bad link
+        for (int r = 0, n = int(rng() % 8); r < n; ++r) {
+          size_t start = data.size(), len = 6 + rng() % 40;
+          data.resize(start + len);
+          for (size_t i = start + 2; i < start + len - 1; ++i) data[i] = byte();
+          data[start + len - 1] = 0x0D;
+          uint16_t link = uint16_t(start + len);
+          if (rng() % 10 == 0) link = uint16_t(rng());
+          Memory::store16(data.data() + start, link);
+        }
+        data.push_back(0);
+        data.push_back(0);
+        break;
+      case 1:   // raw bytes ending in 0x00: an image of noise
+        data.resize(1 + rng() % 200);
+        for (auto& b : data) b = byte();
+        data.back() = 0;
+        break;
+      default:  // text of digits, blanks, keywords' letters, control bytes
+        const char alphabet[] = "0123456789    printgoto\"*:=+-\r\n\t\x1a";
+        data.resize(rng() % 300);
+        for (auto& b : data) b = uint8_t(alphabet[rng() % (sizeof alphabet - 1)]);
+        if (!data.empty() && data.back() == 0) data.back() = ' ';
+        break;
+    }
+    const uint16_t at = round % 2 ? mm::kTextStart : uint16_t(mm::kTextStart + 1 + rng() % 5000);
+    PlaceResult r = Place(at, data);
+    ASSERT_LE(r.end, mm::kTextLimit);
+    uint16_t rec = at;
+    int steps = 0;
+    while (uint16_t next = mem.word(rec)) {
+      ASSERT_GT(next, rec);
+      ASSERT_LT(next, r.end);
+      ASSERT_EQ(mem.byte(uint16_t(next - 1)), 0x0D);
+      try {
+        ListRecord(mem, rec);
+      } catch (const BasicError& e) {
+        EXPECT_EQ(e.code, ErrorCode::SyntaxError);
+      }
+      rec = next;
+      ASSERT_LT(++steps, 1000);
+    }
+    ASSERT_EQ(rec + 1, r.end);
+  }
 }
 
 }  // namespace
