@@ -4,6 +4,8 @@
 #include "core/statement_loop.h"
 #include "core/trace.h"
 #include "exec/routines.h"
+#include "files/list_command.h"
+#include "files/program_files.h"
 #include "host/error.h"
 #include "text/items.h"
 #include "text/tokens.h"
@@ -103,6 +105,13 @@ DispatchTables MakeTables() {
   // ---- Functions (funcs/) ----
 
   // ---- Listing and program files (text/, files/) ----
+  C(tok::cmd::kList, ListCommand);
+  C(tok::cmd::kLlist, LlistCommand);
+  C(tok::cmd::kSave, SaveCommand);
+  C(tok::cmd::kLoad, LoadCommand);
+  C(tok::cmd::kAsave, AsaveCommand);
+  C(tok::cmd::kAppend, AppendCommand);
+  C(tok::cmd::kBload, BloadCommand);
 
   // ---- Data files and redirection (files/) ----
 

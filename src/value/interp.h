@@ -148,6 +148,21 @@ struct Interp {
 
   // Armed asynchronously (SIGINT); acted on at the next statement boundary.
   volatile std::sig_atomic_t* breakArmed = nullptr;
+
+  // The host file layer every file command goes through.
+  DosFiles* files = nullptr;
+
+  // Listings: the last line of the listing in progress (a break sets it to
+  // 0, which ends the listing) and the pause between two listed lines (a
+  // quarter tick at a terminal, so that a listing scrolls readably; none in
+  // batch mode).
+  uint16_t listEnd = 0;
+  uint32_t listPauseNanos = 0;
+
+  // The host path of a .km file named as the whole command-line tail: the
+  // first `run` of exactly this name reads it from the host, whatever its
+  // path and length. Cleared when used.
+  const char* tailProgram = nullptr;
 };
 
 }  // namespace kalmir
