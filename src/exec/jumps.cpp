@@ -14,6 +14,17 @@ namespace {
 uint16_t LabelSlot(const Interp& I, uint16_t item) {
   return uint16_t(item + 2 + I.mem.byte(uint16_t(item + 1)));
 }
+
+// A label reference becomes 0xF6 with its binding in the slot. The slot now
+// holds a value, so the link caches count as filled too: canonicalising
+// then clears it after turning the item back into 0xF5, and a saved program
+// keeps the zero slots the tokenizer wrote.
+void BindLabel(Interp& I, uint16_t item, uint16_t binding) {
+  I.mem.setByte(item, tok::kLabelBound);
+  I.mem.setWord(LabelSlot(I, item), binding);
+  I.text.jumpsBound = true;
+  I.text.linksFilled = true;
+}
 uint16_t AfterLabelItem(const Interp& I, uint16_t item) { return uint16_t(LabelSlot(I, item) + 2); }
 
 // A line number reference: the first item of that line, rewritten as 0xF4.
@@ -36,9 +47,7 @@ int CallLabelEntry(Interp& I, uint16_t item) {
     if (e < I.labelCount) return e;
   }
   int e = LookupLabel(I, item);
-  I.mem.setByte(item, tok::kLabelBound);
-  I.mem.setWord(slot, uint16_t(e));
-  I.text.jumpsBound = true;
+  BindLabel(I, item, uint16_t(e));
   return e;
 }
 
@@ -60,9 +69,7 @@ void JumpToTarget(Interp& I) {
       return LineStart(I);
     case tok::kLabel: {
       uint16_t target = LabelItemTarget(I, item);
-      I.mem.setByte(item, tok::kLabelBound);
-      I.mem.setWord(LabelSlot(I, item), target);
-      I.text.jumpsBound = true;
+      BindLabel(I, item, target);
       I.tp = target;
       return;
     }
