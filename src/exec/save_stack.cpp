@@ -110,10 +110,12 @@ uint16_t SavePopTagged(Interp& I) {
 }
 
 void SavePushValue(Interp& I, ValueRef v) {
-  uint16_t words = uint16_t(v.sizeWords());
-  if (I.saveTop + words > save::kWords) Raise(ErrorCode::StackFull);
-  for (uint16_t i = 1; i < words; ++i) Memory::store16(WordAt(I, I.saveTop++), v.word(i));
-  Memory::store16(WordAt(I, I.saveTop++), v.header());
+  uint16_t len = v.len();
+  if (I.saveTop + len + 1 > save::kWords) Raise(ErrorCode::StackFull);
+  uint8_t* dst = WordAt(I, I.saveTop);
+  std::memcpy(dst, v.data(), 2u * len);   // both little-endian words
+  Memory::store16(dst + 2u * len, v.header());
+  I.saveTop = uint16_t(I.saveTop + len + 1);
 }
 
 void SavePopValue(Interp& I, uint8_t* dst, uint16_t capacity) {
