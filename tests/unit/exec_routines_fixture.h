@@ -18,6 +18,7 @@ class InterpTest : public ConsoleTest {
  protected:
   InterpTest() : I(mem, con) {
     InstallHooks(I);
+    I.breakArmed = &breakArmed;
     I.heap.top = mm::shadowSegment(uint16_t(con.height()), uint16_t(con.width()));
     SetDefaults(I.prec);
     ClearVariables(I);
@@ -32,6 +33,7 @@ class InterpTest : public ConsoleTest {
   }
 
   Interp I;
+  volatile std::sig_atomic_t breakArmed = 0;
 };
 
 }  // namespace kalmir::testing
