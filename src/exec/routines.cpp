@@ -157,7 +157,9 @@ uint16_t CopyArray(Interp& I, uint16_t source, uint8_t cls) {
   uint64_t elements = uint64_t(Memory::load16(block + 4) + 1) *
                       (Memory::load16(block + 8) + 1) * (Memory::load16(block + 12) + 1);
   uint64_t paragraphs = elements * ElementWords(I, cls) / 8 + 3;
-  if (I.heap.arrayEnd + paragraphs > I.heap.top) Raise(ErrorCode::VariableAreaFull);
+  // A block read from a header that poke changed must still lie in the heap.
+  if (I.heap.arrayEnd + paragraphs > I.heap.top || source + paragraphs > I.heap.top)
+    Raise(ErrorCode::VariableAreaFull);
   uint16_t seg = I.heap.arrayEnd;
   std::memmove(I.mem.para(seg), block, size_t(paragraphs) * 16);
   I.heap.arrayEnd = uint16_t(seg + paragraphs);

@@ -149,6 +149,19 @@ Simple short cannot be passed by address in 10
 Undefined array/variable in 10 
 Illegal parameter in 120 
 
+=== an array copy must fit in the array area; a smaller one does
+%args --quiet
+10 dim b(200): gosub *c(b())
+20 print "done"
+30 end
+100 *c(a()): return
+run
+10 dim b(100): gosub *c(b())
+run
+---
+Variable area full. in 100 
+done
+
 === parameter values must fit their class
 %args --quiet
 20 end
