@@ -227,6 +227,17 @@ Loop too complicated/illegal in 100
 Loop too complicated/illegal in 200 
  50 
 
+=== big locals fill the 16 KB save stack long before the frame limit
+%args --quiet
+10 a = 2^8000: gosub *r
+20 end
+100 *r: local a = 2^8000: d% = d% + 1: gosub *r
+run
+print d%
+---
+Stack full in 100 
+ 16 
+
 === return checks the save stack: a call abandoned by a kept error leaves it out of step
 %args --quiet
 100 *q(a): return
