@@ -14,7 +14,9 @@ namespace {
 class LabelTableTest : public InterpTest {
  protected:
   const uint8_t* Entry(int i) { return mem.para(mm::kLabelTableSeg) + i * mm::kLabelEntryBytes; }
-  std::string Name(int i) { return std::string(reinterpret_cast<const char*>(Entry(i) + 1), Entry(i)[0]); }
+  std::string Name(int i) {
+    return std::string(reinterpret_cast<const char*>(Entry(i) + 1), Entry(i)[0]);
+  }
   uint16_t Target(int i) { return Memory::load16(Entry(i) + 24); }
   int Find(std::string_view name) {
     return FindLabel(I, reinterpret_cast<const uint8_t*>(name.data()), uint8_t(name.size()));

@@ -21,7 +21,9 @@ class SaveStackTest : public InterpTest {
     return w;
   }
   uint16_t EntryValue(uint16_t e) { return Memory::load16(VariableEntry(mem, e) + kEntryValue); }
-  void SetEntryValue(uint16_t e, uint16_t w) { Memory::store16(VariableEntry(mem, e) + kEntryValue, w); }
+  void SetEntryValue(uint16_t e, uint16_t w) {
+    Memory::store16(VariableEntry(mem, e) + kEntryValue, w);
+  }
   // Binds the variables of a numbered line, making their entries in order.
   void Variables(std::string_view line) {
     Line(line);
