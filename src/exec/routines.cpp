@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "exec/jumps.h"
 #include "exec/labels.h"
@@ -470,7 +471,7 @@ void CallStatement(Interp& I) {
 }
 
 void DefStatement(Interp& I) {
-  if (I.tp < mm::kTextStart) Raise(ErrorCode::SyntaxError);
+  if (!InProgramText(I, I.tp)) Raise(ErrorCode::SyntaxError);
   for (uint8_t b; (b = PeekItem(I)) != tok::kColon && b != tok::kEol;) I.tp = SkipItem(I.mem, I.tp);
 }
 
