@@ -6,9 +6,13 @@
 #include "exec/data.h"
 #include "exec/jumps.h"
 #include "exec/routines.h"
+#include "files/list_command.h"
+#include "files/program_files.h"
 #include "host/error.h"
 #include "text/items.h"
 #include "text/tokens.h"
+#include "value/input.h"
+#include "value/precision_statements.h"
 #include "value/print.h"
 #include "value/variables.h"
 
@@ -101,12 +105,23 @@ DispatchTables MakeTables() {
   // ---- Printing and reading values (value/print.h, value/input.h) ----
   S(tok::kPrint, PrintStatement);
   S(tok::kLprint, LprintStatement);
+  S(tok::kInput, InputStatement);
+  S(tok::kStrinput, StrinputStatement);
 
   // ---- Precision (arith settings statements) ----
+  S(tok::kWord, WordStatement);
+  S(tok::kPoint, PointStatement);
 
   // ---- Functions (funcs/) ----
 
   // ---- Listing and program files (text/, files/) ----
+  C(tok::cmd::kList, ListCommand);
+  C(tok::cmd::kLlist, LlistCommand);
+  C(tok::cmd::kSave, SaveCommand);
+  C(tok::cmd::kLoad, LoadCommand);
+  C(tok::cmd::kAsave, AsaveCommand);
+  C(tok::cmd::kAppend, AppendCommand);
+  C(tok::cmd::kBload, BloadCommand);
 
   // ---- Data files and redirection (files/) ----
 
