@@ -215,11 +215,9 @@ int RunInterpreter(const Options& opt) {
   con.quiet = opt.quiet;
   DosFiles files(StartDirectory(), ProcessEnvironment());
   auto I = std::make_unique<Interp>(*mem, con);
-  DosFiles files(StartDirectory(), ProcessEnvironment());
   I->files = &files;
   I->quiet = opt.quiet;
   I->breakArmed = &gBreakArmed;
-  I->files = &files;
   InstallHooks(*I);
 
   // The data space: the machine-stack reserve and the keyword tables.

@@ -147,16 +147,13 @@ struct Interp {
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
 
-  DosFiles* files = nullptr;       // the host file layer, set at start-up
+  DosFiles* files = nullptr;       // the host file layer every file command goes through
 
   const DispatchTables* tables = nullptr;
   Hooks hooks;
 
   // Armed asynchronously (SIGINT); acted on at the next statement boundary.
   volatile std::sig_atomic_t* breakArmed = nullptr;
-
-  // The host file layer every file command goes through.
-  DosFiles* files = nullptr;
 
   // Listings: the last line of the listing in progress (a break sets it to
   // 0, which ends the listing) and the pause between two listed lines (a
