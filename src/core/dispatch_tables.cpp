@@ -3,6 +3,8 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "exec/data.h"
+#include "exec/jumps.h"
 #include "exec/routines.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
@@ -90,7 +92,15 @@ DispatchTables MakeTables() {
   S(tok::kRem, RemStatement);
   S(tok::kData, DataStatement);
 
-  // ---- Routines, labels, data (exec/routines.h, exec/data.h) ----
+  // ---- Routines, labels, data (exec/jumps.h, exec/routines.h, exec/data.h) ----
+  S(tok::kGoto, GotoStatement);
+  S(tok::kGosub, GosubStatement);
+  S(tok::kReturn, ReturnStatement);
+  S(tok::kLocal, LocalStatement);
+  S(tok::kCall, CallStatement);
+  S(tok::kRead, ReadStatement);
+  S(tok::kRestore, RestoreStatement);
+  t.extStatement[tok::ext::kDef - 0x80] = DefStatement;
 
   // ---- Printing and reading values (value/print.h, value/input.h) ----
   S(tok::kPrint, PrintStatement);

@@ -135,6 +135,12 @@ struct Interp {
   int routineDepth = 0;
   uint16_t saveTop = 0;            // SaveStack words in use
 
+  // ---- Labels and user routines (exec/labels.h, exec/routines.h) ----
+  uint16_t labelCount = 0;         // LabelTable entries in use
+  // How many by-address parameters refer to each VariableTable entry (an
+  // entry has no room for the count); `local` refuses such a variable.
+  std::array<uint8_t, mm::kVariableEntries> aliasCount{};
+
   VariableHeap heap;
   RedirectionState redirection;    // files of `print =`, `lprint =`, `input =`
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
