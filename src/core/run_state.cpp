@@ -97,8 +97,8 @@ void RunCommand(Interp& I) {
   }
   InvalidateLabels(I);
   PrepareLabels(I);
-  ClearLinkCaches(I.mem, I.text);
   UnbindJumps(I.mem, I.text);
+  ClearLinkCaches(I.mem, I.text);
   CloseAllFiles(I);
   ResetRunState(I);
   UnbindVariables(I.mem, I.text);

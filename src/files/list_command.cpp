@@ -1,8 +1,11 @@
 #include "files/list_command.h"
 
+#include "exec/labels.h"
+
 #include <string>
 
 #include "core/control.h"
+#include "exec/labels.h"
 #include "host/clock.h"
 #include "host/error.h"
 #include "text/line_store.h"
@@ -28,9 +31,10 @@ bool AtLabel(const Interp& I) {
 // A label bound: the number of the line that begins with its definition.
 uint16_t LabelBound(Interp& I) {
   if (PeekItem(I) == tok::kFn) ++I.tp;
-  // not implemented yet: labels (the LabelTable lookup of the routines
-  // subsystem); until then no label names a line.
-  Raise(ErrorCode::UndefinedLine);
+  uint16_t rec = FindLabelLine(I.mem, I.tp);
+  if (rec == 0) Raise(ErrorCode::UndefinedLine);
+  I.tp = uint16_t(I.tp + 4 + I.mem.byte(uint16_t(I.tp + 1)));
+  return LineRecordView::Number(I.mem, rec);
 }
 
 // The bound before "-": a line number or a label.

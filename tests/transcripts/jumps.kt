@@ -36,7 +36,6 @@ run
 ---
 sub back
 sub 
-%no-eol
 
 === a goto typed as a direct line runs the program from there
 %args --quiet
