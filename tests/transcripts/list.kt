@@ -99,6 +99,39 @@ Undefined line number/label
 list 10-fn nowhere
 Undefined line number/label 
 
+=== a label stands for the number of the line it begins
+10 print 1
+20 *sub:print 2
+30 fn *sq(x)=x*x
+40 print 4
+list *sub
+list fn sub-40
+list -fn sq
+list *Sub-
+---
+10 print 1
+20 *sub:print 2
+30 fn *sq(x)=x*x
+40 print 4
+list *sub
+   20   *Sub:print 2
+OK 
+list fn sub-40
+   20   *Sub:print 2
+   30   fnSq(X)=X*X
+   40   print 4
+OK 
+list -fn sq
+   10   print 1
+   20   *Sub:print 2
+   30   fnSq(X)=X*X
+OK 
+list *Sub-
+   20   *Sub:print 2
+   30   fnSq(X)=X*X
+   40   print 4
+OK 
+
 === the empty program lists nothing
 list
 list 10-20
