@@ -51,8 +51,8 @@ int IntCompare(ValueRef a, ValueRef b);
 // reciprocal first (a rational for an integer A other than +-1). The base may
 // be an integer or a rational; 0^0 = 1 and 0^e = 0 otherwise. A non-integer
 // exponent is "Illegal parameter" (powers with other exponents are built on
-// top of this); so, for now, are real and complex bases except for e = 0, 1
-// (and e = 2 for a real, which is IntSquare).
+// top of this). Real and complex bases go to RealOrComplexPower (power.h),
+// except for e = 0, 1 (and e = 2 for a real, which is IntSquare).
 void IntPower(Arith& ar, ValueRef a, ValueRef e);
 // A +- w for a signed integer (or real) A and an unsigned word w; growing past
 // 540 words is "Overflow".

@@ -44,3 +44,11 @@ kalmir 0.1.0
 %raw
 ---
 %exit 2
+
+=== quiet mode still starts each typed line on a fresh row
+%args --quiet
+print 1;
+print 7
+---
+ 1 
+ 7 
