@@ -55,7 +55,7 @@ bool StartsItem(uint8_t b) {
   if (b == tok::kEol) return false;
   if (b < 0x87 || b >= 0xF0) return true;
   switch (b) {
-    case tok::kImag: case tok::kRes: case tok::kHex: case tok::kFn:
+    case tok::kImag: case tok::kRes: case tok::kHex: case tok::kFn: case tok::kExtPrefix:
     case tok::kMinus: case tok::kPlus: case tok::kWord: case tok::kPoint:
       return true;
     default:
