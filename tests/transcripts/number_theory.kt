@@ -137,3 +137,19 @@ OK
 randomize 65536
 Illegal parameter 
 
+=== rnd is the seed's bits as a fraction of 2^32 at any precision
+randomize 1: print rnd = 564950498/2^32; rnd = 3245300147/2^32
+point 7: randomize 1: print rnd = 564950498/2^32
+randomize 0: print rnd
+---
+randomize 1: print rnd = 564950498/2^32; rnd = 3245300147/2^32
+ 1  1 
+OK 
+point 7: randomize 1: print rnd = 564950498/2^32
+Words for fractionals 7 (Decimals for display 33)
+ 1 
+OK 
+randomize 0: print rnd
+ 0 
+OK 
+
