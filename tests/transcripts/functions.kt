@@ -5,12 +5,16 @@
 === max( and min( keep the largest and smallest argument; strings compare too
 print max(3, 7, 5); min(3, 7, 5); max(-3, -7); min(2^70, 5)
 print max("abc", "abd", "ab"); min("abc", "abd", "ab")
+print max(2, 2.0); min(2.0, 2); max(1//3, 0.3); min(-1//3, -0.3)
 ---
 print max(3, 7, 5); min(3, 7, 5); max(-3, -7); min(2^70, 5)
  7  3 -3  5 
 OK 
 print max("abc", "abd", "ab"); min("abc", "abd", "ab")
 abdab
+OK 
+print max(2, 2.0); min(2.0, 2); max(1//3, 0.3); min(-1//3, -0.3)
+ 2  2.0  1//3 -1//3 
 OK 
 
 === max( needs a second argument; numbers and strings do not compare

@@ -62,6 +62,7 @@ Illegal parameter
 === isqrt( leaves the remainder in res
 print isqrt(99); res; isqrt(100); res; isqrt(2.7); res
 print isqrt(10^40+1); res
+print isqrt(7//2); res; isqrt(2^64-1); res
 print isqrt(-1)
 ---
 print isqrt(99); res; isqrt(100); res; isqrt(2.7); res
@@ -69,6 +70,9 @@ print isqrt(99); res; isqrt(100); res; isqrt(2.7); res
 OK 
 print isqrt(10^40+1); res
  100000000000000000000  1 
+OK 
+print isqrt(7//2); res; isqrt(2^64-1); res
+ 1  2  4294967295  8589934590 
 OK 
 print isqrt(-1)
 Illegal parameter 
