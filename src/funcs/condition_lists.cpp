@@ -24,11 +24,14 @@ bool IsListToken(const Interp& I, uint16_t pos) {
 }
 
 // The position after the "}" that closes the list starting at `pos`; nested
-// lists count their own braces.
+// lists count their own braces. A list cannot run past the end of an
+// evaluated text, nor round the end of the data space.
 uint16_t FindListEnd(const Interp& I, uint16_t pos) {
   int depth = 1;
-  for (;;) {
+  for (uint16_t start = pos;; ) {
+    if (pos < start) Raise(ErrorCode::SyntaxError);
     uint8_t b = I.mem.byte(pos);
+    if (b == tok::kEvalEnd) Raise(ErrorCode::SyntaxError);
     if (b == tok::kEol) {
       pos = ContinuationLine(I, pos);
       continue;
