@@ -3,9 +3,12 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "exec/conditionals.h"
+#include "exec/control_flow.h"
+#include "exec/loops.h"
 #include "exec/routines.h"
+#include "exec/var_statements.h"
 #include "host/error.h"
-#include "text/items.h"
 #include "text/tokens.h"
 #include "value/print.h"
 #include "value/variables.h"
@@ -21,16 +24,6 @@ void NoOperation(Interp& I) {}
 void Assignment(Interp& I) {
   --I.tp;  // back onto the variable reference
   AssignStatement(I);
-}
-
-// rem: the rest of the line is a comment.
-void RemStatement(Interp& I) {
-  while (I.mem.byte(I.tp) != tok::kEol) ++I.tp;
-}
-
-// data is skipped when executed: on to the end of the line.
-void DataStatement(Interp& I) {
-  while (I.mem.byte(I.tp) != tok::kEol) I.tp = SkipItem(I.mem, I.tp);
 }
 
 void CommandOrAssignment(Interp& I) {
@@ -79,12 +72,35 @@ DispatchTables MakeTables() {
   for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
   S(tok::kDim, DimStatement);
   S(tok::kErase, EraseStatement);
+  S(tok::kInc, IncStatement);
+  S(tok::kDec, DecStatement);
+  S(tok::kClr, ClrStatement);
+  S(tok::kNeg, NegStatement);
+  S(tok::kSwap, SwapStatement);
+  S(tok::kReduce, ReduceStatement);
 
-  // ---- Control flow (exec/control_flow.h) ----
+  // ---- Control flow (exec/loops.h, exec/conditionals.h, exec/control_flow.h) ----
+  S(tok::kFor, ForStatement);
+  S(tok::kNext, NextStatement);
+  S(tok::kCancel, CancelStatement);
+  S(tok::kWhile, WhileStatement);
+  S(tok::kWend, WendStatement);
+  S(tok::kRepeat, RepeatStatement);
+  S(tok::kUntil, UntilStatement);
+  S(tok::kLoop, LoopStatement);
+  S(tok::kEndloop, EndloopStatement);
+  S(tok::kIf, IfStatement);
+  S(tok::kElseifIf, IfStatement);
+  S(tok::kThen, ThenStatement);
+  S(tok::kElse, ElseStatement);
+  S(tok::kElseif, ElseStatement);
   S(tok::kEndif, NoOperation);
+  S(tok::kJump, JumpStatement);
   S(tok::kMark, NoOperation);
   S(tok::kRem, RemStatement);
   S(tok::kData, DataStatement);
+  S(tok::kEval, EvalStatement);
+  S(tok::kEvalEnd, EvalEndStatement);
 
   // ---- Routines, labels, data (exec/routines.h, exec/data.h) ----
 

@@ -2,6 +2,7 @@
 
 #include "core/run_state.h"
 #include "core/trace.h"
+#include "exec/control_flow.h"
 #include "exec/routines.h"
 #include "host/error.h"
 #include "text/line_store.h"
@@ -38,6 +39,7 @@ void RunStatements(Interp& I, int routineDepth) {
           StepPromptAtDirectEnd(I);  // resumes the program at the traced line
           continue;
         }
+        if (EvalTextEnds(I)) continue;
         EndStatement(I);
       }
       I.tp = uint16_t(I.tp + kRecordHeaderBytes);
