@@ -21,11 +21,6 @@ namespace {
 void NotBuilt(Interp& I) { Raise(ErrorCode::SyntaxError); }
 void NoOperation(Interp& I) {}
 
-void Assignment(Interp& I) {
-  --I.tp;  // back onto the variable reference
-  AssignStatement(I);
-}
-
 void CommandOrAssignment(Interp& I) {
   uint8_t t = I.mem.byte(I.tp++);
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
@@ -69,7 +64,7 @@ DispatchTables MakeTables() {
   C(tok::cmd::kFree, FreeCommand);
 
   // ---- Variables and arrays (value/variables.h) ----
-  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
+  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, AssignmentHandler);
   S(tok::kDim, DimStatement);
   S(tok::kErase, EraseStatement);
   S(tok::kInc, IncStatement);

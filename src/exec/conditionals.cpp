@@ -7,6 +7,7 @@
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/eval.h"
+#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -27,6 +28,19 @@ bool ContinuationLine(const Memory& mem, uint16_t eol, uint16_t& next) {
 constexpr size_t kMaxNesting = 0x10000 / 3 + 1;
 
 }  // namespace
+
+bool Condition(Interp& I) {
+  uint16_t pos = I.tp;
+  fast::Small v;
+  if (fast::Expression(I, pos, v)) {
+    I.tp = pos;
+    return v != 0;
+  }
+  EvalExpression(I);
+  bool truth = !TopValue(I).isZero();
+  I.calc.Pop();
+  return truth;
+}
 
 uint16_t NestedSkip(const Memory& mem, uint16_t pos) {
   // One else-flag per open level; level 0 is the construct being skipped.
@@ -95,10 +109,7 @@ void IfStatement(Interp& I) {
     ++I.tp;
     invert = true;
   }
-  EvalExpression(I);
-  bool truth = !TopValue(I).isZero();
-  I.calc.Pop();
-  if (truth != invert) return;
+  if (Condition(I) != invert) return;
   uint16_t pos = I.mem.word(slot);
   if (pos == 0) {
     pos = FalseBranchScan(I.mem, I.tp);

@@ -11,6 +11,10 @@
 
 namespace kalmir {
 
+// Evaluates a condition at the TextPointer: true when its value is not 0
+// (any nonzero header word: every nonzero number, every string).
+bool Condition(Interp& I);
+
 // `if` and the `if` half (0xB0) of `elseif`.
 void IfStatement(Interp& I);
 // `then` as a statement: a jump when a line or label reference follows.

@@ -2,11 +2,13 @@
 
 #include "arith/integer.h"
 #include "core/run_state.h"
+#include "exec/conditionals.h"
 #include "exec/scan.h"
 #include "host/error.h"
 #include "text/tokens.h"
 #include "text/variable_entry.h"
 #include "value/eval.h"
+#include "value/fast_eval.h"
 #include "value/variables.h"
 
 namespace kalmir {
@@ -90,10 +92,11 @@ uint16_t FindMatchingNext(const Memory& mem, uint16_t start) {
 
 inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : int(w); }
 
-// Adds the step to a long control variable that the in-place word addition
-// cannot take: a value that would grow past W words, or one that is not an
-// integer any more (the body assigned a real or a rational to it), which is
-// added to as a number; other types are "Illegal parameter".
+// Adds the step to a long control variable that is not a small integer:
+// through a calculation slot, as the general addition does, so that a value
+// that would grow past W words is "Overflow", one that is not an integer any
+// more (the body assigned a real or a rational to it) is added to as a
+// number, and other types are "Illegal parameter".
 [[gnu::noinline]] void StepLongGeneral(Interp& I, const ForFrame& f) {
   VarLocation loc;
   loc.cls = tok::kVarLong;
@@ -107,20 +110,14 @@ inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : 
 }
 
 inline void StepLong(Interp& I, const ForFrame& f) {
-  ValueRef v(I.mem.para(f.var));
-  uint16_t h = v.header();
-  uint16_t mag = f.step & 0x7FFF;
-  if (h == 1 && !(f.step & kSignBit)) {  // the common case: a positive word counting up
-    uint32_t s = uint32_t(v.word(1)) + mag;
-    if (s <= 0xFFFF) return v.setWord(1, uint16_t(s));
+  uint8_t* p = I.mem.para(f.var);
+  fast::Small v;
+  if (fast::IntegerAt(p, v)) {  // an integer of up to three words, the common case
+    v += fast::ShortToSmall(f.step);
+    unsigned len = fast::IntegerWords(v);
+    if (len <= I.prec.word) return fast::WriteInteger(p, v, len, I.prec.word >= 4);
   }
-  if ((h & kTypeMask) != kTypeInteger || (h & kLenMask) >= I.prec.word)
-    return StepLongGeneral(I, f);
-  if (f.step & kSignBit) {
-    SubWord(v, mag);
-  } else {
-    AddWord(v, mag);
-  }
+  StepLongGeneral(I, f);
 }
 
 inline void StepShort(Interp& I, const ForFrame& f) {
@@ -138,10 +135,7 @@ bool EvalCondition(Interp& I) {
     ++I.tp;
     invert = true;
   }
-  EvalExpression(I);
-  bool truth = !TopValue(I).isZero();
-  I.calc.Pop();
-  return truth != invert;
+  return Condition(I) != invert;
 }
 
 // The test of a `while` whose slot is filled: on with the body, or on after
@@ -220,7 +214,7 @@ void ForStatement(Interp& I) {
 void NextStatement(Interp& I) {
   if (I.forDepth == 0) Raise(ErrorCode::NoForNext);
   ForFrame& f = I.forStack[I.forDepth - 1];
-  CheckNextVariable(I, f.cls, f.var);
+  if (tok::isVariable(PeekItem(I))) CheckNextVariable(I, f.cls, f.var);
   if (f.cls == tok::kVarShort) {
     StepShort(I, f);
   } else {
