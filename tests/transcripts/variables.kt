@@ -270,3 +270,20 @@ run
  2  3 
 Illegal parameter in 10 
 Illegal parameter in 10 
+
+=== sums, products and comparisons at word boundaries
+%args --quiet
+10 a=2^47:b=a+a:print b
+20 c=46341:d=c*c:print d
+30 e=2^31:f=e*e:print f
+40 g=-65536:h=g-1:print h;g<h;g>h;g=g
+50 dim q(2):q(1)=2^40:q(2)=q(1)+q(1):print q(2)
+60 r%=-32767:s%=r%+32767:print s%;r%-0
+run
+---
+ 281474976710656 
+ 2147488281 
+ 4611686018427387904 
+-65537  0  1  1 
+ 2199023255552 
+ 0 -32767 
