@@ -30,6 +30,8 @@ void RunStatements(Interp& I, int routineDepth) {
   // before anything else can look at it (a handler, Break, an error).
   uint16_t tp = I.tp;
   volatile std::sig_atomic_t* breakArmed = I.breakArmed;
+  // Whether the stacks have room for the fast paths; only handlers change it.
+  bool room = fast::Room(I);
   for (;;) {
     if (*breakArmed) {
       *breakArmed = 0;
@@ -38,13 +40,20 @@ void RunStatements(Interp& I, int routineDepth) {
     }
     uint8_t b = ds[tp++];
     // The statements of inner loops first, without a call when they can.
-    if (b == tok::kColon) continue;
     if (tok::isVariable(b)) {
-      if (fast::Assignment(I, image, uint16_t(tp - 1), tp)) continue;
+      if (room && fast::Assignment(I, image, uint16_t(tp - 1), tp)) {
+        if (ds[tp] == tok::kColon) ++tp;  // the separator does nothing
+        continue;
+      }
     } else if (b == tok::kNext) {
       if (fast::Next(I, image, tp)) continue;
+    } else if (b == tok::kColon) {
+      continue;
     } else if (b == tok::kIf) {
-      if (fast::If(I, image, tp)) continue;
+      if (room && fast::If(I, image, tp)) {
+        room = fast::Room(I);  // a jump may have run
+        continue;
+      }
     } else if (b == tok::kThen) {
       if (!fast::MaybeJumpTarget(ds[tp])) continue;
     } else if (b == tok::kEol && Memory::load16(ds + tp) != 0 && !I.trace.on) {
@@ -65,10 +74,12 @@ void RunStatements(Interp& I, int routineDepth) {
           if (!I.trace.step) return;
           StepPromptAtDirectEnd(I);  // resumes the program at the traced line
           tp = I.tp;
+          room = fast::Room(I);
           continue;
         }
         if (EvalTextEnds(I)) {
           tp = I.tp;
+          room = fast::Room(I);
           continue;
         }
         EndStatement(I);
@@ -82,6 +93,7 @@ void RunStatements(Interp& I, int routineDepth) {
       Raise(ErrorCode::SyntaxError);
     }
     tp = I.tp;
+    room = fast::Room(I);
     if (I.routineDepth < routineDepth) return;
   }
 }

@@ -44,6 +44,18 @@ KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {
     Store16(w, r < 0 ? uint16_t(kSignBit | uint16_t(-r)) : uint16_t(r));
   } else {
     uint8_t* p = image + (uint32_t(f.var) << 4);
+    uint32_t h = Load16(p);
+    uint32_t step = f.step;
+    // Counting up within the words the value has: only the magnitude
+    // changes, which keeps the dependency from pass to pass short.
+    if (h == 1 && step < 0x8000 && Load16(p + 2) + step <= 0xFFFF) {
+      Store16(p + 2, Load16(p + 2) + step);
+      goto counted;
+    }
+    if (h == 2 && step < 0x8000 && Load32(p + 2) + step <= 0xFFFFFFFF) {
+      Store32(p + 2, uint32_t(Load32(p + 2) + step));
+      goto counted;
+    }
     Small v;
     if (!IntegerAt(p, v)) return false;
     v += ShortToSmall(f.step);
@@ -52,6 +64,7 @@ KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {
     if (len > capacity) return false;
     WriteInteger(p, v, len, capacity >= 4);
   }
+counted:
   if (--f.count != 0) {
     tp = f.body;
   } else {
@@ -61,14 +74,14 @@ KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {
   return true;
 }
 
-// `if`, entered with tp after its token (at its LinkSlot).
+// `if`, entered with tp after its token (at its LinkSlot). Room(I) must hold.
 KALMIR_FAST bool If(Interp& I, uint8_t* image, uint16_t& tp) {
   const uint8_t* ds = DataSpace(image);
   uint16_t pos = uint16_t(tp + 2);
   bool invert = ds[pos] == tok::kNot;
   if (invert) ++pos;
   Small v;
-  if (!Expression(I, pos, v)) return false;
+  if (!ExpressionInRoom(I, pos, v)) return false;
   if ((v != 0) != invert) {
     tp = pos;
     return true;

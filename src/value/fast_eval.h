@@ -53,6 +53,16 @@ KALMIR_FAST void Store16(uint8_t* p, uint32_t x) {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap16(w);
   std::memcpy(p, &w, 2);
 }
+KALMIR_FAST uint64_t Load32(const uint8_t* p) {
+  uint32_t x;
+  std::memcpy(&x, p, 4);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap32(x);
+  return x;
+}
+KALMIR_FAST void Store32(uint8_t* p, uint32_t x) {
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap32(x);
+  std::memcpy(p, &x, 4);
+}
 KALMIR_FAST void Store64(uint8_t* p, uint64_t x) {
   if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
   std::memcpy(p, &x, 8);
@@ -197,9 +207,9 @@ KALMIR_FAST bool Operand(const Interp& I, const uint8_t* image, uint16_t& pos, S
 
 KALMIR_FAST uint64_t Magnitude(Small v) { return v < 0 ? uint64_t(-v) : uint64_t(v); }
 
-// The expression from `pos`: on success `pos` is left on the token that ends it.
-KALMIR_FAST bool Expression(const Interp& I, uint16_t& pos, Small& v) {
-  if (!Room(I)) return false;
+// The expression from `pos`, when Room(I) holds: on success `pos` is left on
+// the token that ends it.
+KALMIR_FAST bool ExpressionInRoom(const Interp& I, uint16_t& pos, Small& v) {
   const uint8_t* image = Image(I);
   const uint8_t* ds = DataSpace(image);
   uint16_t at = pos;
@@ -224,6 +234,11 @@ KALMIR_FAST bool Expression(const Interp& I, uint16_t& pos, Small& v) {
   }
   pos = at;
   return true;
+}
+
+// The same, checking the room first.
+KALMIR_FAST bool Expression(const Interp& I, uint16_t& pos, Small& v) {
+  return Room(I) && ExpressionInRoom(I, pos, v);
 }
 
 // ---- Results ---------------------------------------------------------------------------
@@ -263,7 +278,7 @@ KALMIR_FAST void StoreLong(uint8_t* dst, Small v, uint16_t capacity) {
 // `v = x` at the variable reference at `ref`, for a scalar or an element of
 // a one-dimensional array with a simple index, and a small integer x: the
 // common case in loops. On success `tp` is left after the statement; false,
-// with nothing done, for anything else.
+// with nothing done, for anything else. Room(I) must hold.
 KALMIR_FAST bool Assignment(Interp& I, uint8_t* image, uint16_t ref, uint16_t& tp) {
   const uint8_t* ds = DataSpace(image);
   uint8_t cls = ds[ref];
@@ -281,7 +296,7 @@ KALMIR_FAST bool Assignment(Interp& I, uint8_t* image, uint16_t ref, uint16_t& t
   if (ds[pos] != tok::kEq) return false;
   ++pos;
   Small v;
-  if (!Expression(I, pos, v)) return false;
+  if (!ExpressionInRoom(I, pos, v)) return false;
   tp = pos;
   I.tp = pos;  // the position of a failing store
   switch (cls) {

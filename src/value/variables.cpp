@@ -342,7 +342,7 @@ void StoreSmall(Interp& I, const VarLocation& loc, fast::Small v) {
 void AssignmentHandler(Interp& I) {
   uint16_t ref = uint16_t(I.tp - 1);
   uint16_t tp;
-  if (fast::Assignment(I, fast::Image(I), ref, tp)) return;
+  if (fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
   I.tp = ref;
   AssignStatement(I);
 }
