@@ -51,19 +51,26 @@ void RunStatements(Interp& I, int routineDepth) {
       continue;
     } else if (b == tok::kIf) {
       if (room && fast::If(I, image, tp)) {
-        room = fast::Room(I);  // a jump may have run
-        continue;
+        if (ds[tp] != tok::kEol) continue;
+        ++tp;
+        goto lineEnd;  // the false branch ends the line
       }
     } else if (b == tok::kThen) {
       if (!fast::MaybeJumpTarget(ds[tp])) continue;
-    } else if (b == tok::kEol && Memory::load16(ds + tp) != 0 && !I.trace.on) {
-      // On to the next line: its header and a leading label skipped, then
-      // the keyboard check point.
-      tp = uint16_t(tp + kRecordHeaderBytes);
-      if (ds[tp] == tok::kLabel) tp = uint16_t(tp + 4 + ds[tp + 1]);
-      I.tp = tp;
-      KeyboardCheck(I);
-      continue;
+    } else if (b == tok::kInc || b == tok::kDec) {
+      if (fast::IncDec(I, image, tp, b == tok::kInc ? 1 : -1)) continue;
+    } else if (b == tok::kEol) {
+    lineEnd:
+      if (Memory::load16(ds + tp) != 0 && !I.trace.on) {
+        // On to the next line: its header and a leading label skipped,
+        // then the keyboard check point.
+        tp = uint16_t(tp + kRecordHeaderBytes);
+        if (ds[tp] == tok::kLabel) tp = uint16_t(tp + 4 + ds[tp + 1]);
+        I.tp = tp;
+        KeyboardCheck(I);
+        continue;
+      }
+      b = tok::kEol;
     }
     I.tp = tp;
     if (b >= 0x80 && b <= 0xCF) {

@@ -1,6 +1,7 @@
 // The statements of inner loops done inside the statement loop, with the
 // TextPointer kept in a register: `next` of a short or small long control
-// variable, and `if` with a small integer condition. Each returns false,
+// variable, `if` with a small integer condition, and `inc`/`dec` of a
+// scalar. Each returns false,
 // having changed nothing, when the statement needs more than the fast path
 // gives (an error to raise, a first execution that fills a LinkSlot, a
 // value that is not a small integer); the statement's handler then runs.
@@ -8,7 +9,6 @@
 
 #include <cstdint>
 
-#include "exec/jumps.h"
 #include "text/tokens.h"
 #include "value/fast_eval.h"
 #include "value/interp.h"
@@ -74,8 +74,10 @@ counted:
   return true;
 }
 
-// `if`, entered with tp after its token (at its LinkSlot). Room(I) must hold.
-KALMIR_FAST bool If(Interp& I, uint8_t* image, uint16_t& tp) {
+// `if`, entered with tp after its token (at its LinkSlot). Room(I) must
+// hold. A false condition whose branch begins with a jump target is left to
+// the handler, which jumps.
+KALMIR_FAST bool If(Interp& I, const uint8_t* image, uint16_t& tp) {
   const uint8_t* ds = DataSpace(image);
   uint16_t pos = uint16_t(tp + 2);
   bool invert = ds[pos] == tok::kNot;
@@ -87,13 +89,37 @@ KALMIR_FAST bool If(Interp& I, uint8_t* image, uint16_t& tp) {
     return true;
   }
   uint16_t target = uint16_t(Load16(ds + tp));
-  if (target == 0) return false;  // the first false test finds the branch
+  if (target == 0 || MaybeJumpTarget(ds[target])) return false;
   tp = target;
-  if (MaybeJumpTarget(ds[target])) {
-    I.tp = target;
-    if (AtJumpTarget(I)) JumpToTarget(I);
-    tp = I.tp;
+  return true;
+}
+
+// `inc v` and `dec v` of one scalar: false for a list, an array element, a
+// value that is not a small integer or a step that needs an error.
+KALMIR_FAST bool IncDec(Interp& I, uint8_t* image, uint16_t& tp, int delta) {
+  const uint8_t* ds = DataSpace(image);
+  const uint8_t* ref = ds + tp;
+  uint8_t cls = ref[0];
+  uint16_t after = uint16_t(tp + 2 + ref[1]);
+  if (cls != tok::kVarShort && cls != tok::kVarLong && cls != tok::kVarXLong) return false;
+  if (ds[after] == tok::kComma) return false;
+  uint8_t* entry = image + (uint32_t(mm::kVariableTableSeg) << 4) +
+                   Load16(ref + 2) * mm::kVariableEntryBytes;
+  if (cls == tok::kVarShort) {
+    Small r = ShortToSmall(Load16(entry + kEntryValue)) + delta;
+    if (r >= 0x8000 || r <= -0x8000) return false;
+    Store16(entry + kEntryValue, r < 0 ? uint16_t(kSignBit | uint16_t(-r)) : uint16_t(r));
+  } else {
+    uint8_t* p = image + (Load16(entry + kEntryValue) << 4);
+    Small v;
+    if (!IntegerAt(p, v)) return false;
+    v += delta;
+    unsigned len = IntegerWords(v);
+    uint16_t capacity = cls == tok::kVarLong ? I.prec.word : kMaxWords;
+    if (len > capacity) return false;
+    WriteInteger(p, v, len, capacity >= 4);
   }
+  tp = after;
   return true;
 }
 
