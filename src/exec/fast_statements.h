@@ -83,7 +83,7 @@ KALMIR_FAST bool If(Interp& I, const uint8_t* image, uint16_t& tp) {
   bool invert = ds[pos] == tok::kNot;
   if (invert) ++pos;
   Small v;
-  if (!ExpressionInRoom(I, pos, v)) return false;
+  if (!ExpressionInRoom(I, image, pos, v)) return false;
   if ((v != 0) != invert) {
     tp = pos;
     return true;

@@ -209,8 +209,8 @@ KALMIR_FAST uint64_t Magnitude(Small v) { return v < 0 ? uint64_t(-v) : uint64_t
 
 // The expression from `pos`, when Room(I) holds: on success `pos` is left on
 // the token that ends it.
-KALMIR_FAST bool ExpressionInRoom(const Interp& I, uint16_t& pos, Small& v) {
-  const uint8_t* image = Image(I);
+KALMIR_FAST bool ExpressionInRoom(const Interp& I, const uint8_t* image, uint16_t& pos,
+                                  Small& v) {
   const uint8_t* ds = DataSpace(image);
   uint16_t at = pos;
   if (!Operand(I, image, at, v)) return false;
@@ -238,7 +238,7 @@ KALMIR_FAST bool ExpressionInRoom(const Interp& I, uint16_t& pos, Small& v) {
 
 // The same, checking the room first.
 KALMIR_FAST bool Expression(const Interp& I, uint16_t& pos, Small& v) {
-  return Room(I) && ExpressionInRoom(I, pos, v);
+  return Room(I) && ExpressionInRoom(I, Image(I), pos, v);
 }
 
 // ---- Results ---------------------------------------------------------------------------
@@ -296,7 +296,7 @@ KALMIR_FAST bool Assignment(Interp& I, uint8_t* image, uint16_t ref, uint16_t& t
   if (ds[pos] != tok::kEq) return false;
   ++pos;
   Small v;
-  if (!ExpressionInRoom(I, pos, v)) return false;
+  if (!ExpressionInRoom(I, image, pos, v)) return false;
   tp = pos;
   I.tp = pos;  // the position of a failing store
   switch (cls) {
