@@ -76,6 +76,18 @@ run
 not part of the if
 nor this
 
+=== any line that begins with ":" continues the construct, even after a single-line if
+%args --quiet
+10 for k=0 to 1
+20 if k then print "a";
+30 : print "b";
+40 print "c"
+50 next
+run
+---
+c
+abc
+
 === block elseif and else
 %args --quiet
 10 for k=1 to 3

@@ -8,57 +8,21 @@
 // bounds), the fast path must have declined.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "console_test_backend.h"
-#include "core/dispatch_tables.h"
-#include "core/run_state.h"
-#include "core/statement_loop.h"
+#include "exec_test_interp.h"
 #include "host/error.h"
-#include "text/line_store.h"
-#include "text/tokenizer.h"
 #include "value/eval.h"
 #include "value/fast_eval.h"
-#include "value/interp.h"
-#include "value/variables.h"
 
 namespace kalmir {
 namespace {
 
 using Wide = __int128;
 
-class ExecFastPath : public testing::ConsoleTest {
- protected:
-  ExecFastPath() : I(mem, con) {
-    I.breakArmed = &armed;
-    InstallHooks(I);
-    I.heap.top = mm::shadowSegment(25, 80);
-    I.heap.scalarBase = mm::kHeapSeg;
-    SetDefaults(I.prec);
-    ClearProgram(mem, I.text);
-    ClearVariables(I);
-    ResetRunState(I);
-  }
-
-  // Tokenizes a direct line and binds its variables; returns its first item.
-  uint16_t Prepare(const std::string& line) {
-    TokenizedLine t = TokenizeLine(mem, reinterpret_cast<const uint8_t*>(line.data()), line.size());
-    CopyToDirectLine(mem, mm::kScratchRecord, t.length);
-    PrepareProgram(I);
-    BindItems(I, mem.ds(kDirectLineItems));
-    return kDirectLineItems;
-  }
-  void Run(const std::string& line) {
-    I.tp = Prepare(line);
-    I.directLine = true;
-    RunStatements(I);
-  }
-
-  Interp I;
-  volatile std::sig_atomic_t armed = 0;
-};
+class ExecFastPath : public testing::InterpTest {};
 
 std::string Decimal(Wide v) {
   if (v == 0) return "0";

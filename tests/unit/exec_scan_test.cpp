@@ -15,6 +15,7 @@
 #include "text/text_state.h"
 #include "text/tokenizer.h"
 #include "text/tokens.h"
+#include "exec_test_interp.h"
 #include "text_test_util.h"
 
 namespace kalmir {
@@ -127,6 +128,27 @@ TEST_F(ExecScan, StringsAndCommentsAreNotSearched) {
   Load({"10 while a:x=\"wend\"", "20 rem wend", "30 wend"});
   uint16_t start = uint16_t(Item(tok::kWhile) + 3);
   EXPECT_EQ(FindPartner(mem, tok::kWhile, tok::kWend, start), Item(tok::kWend) + 1);
+}
+
+// Skipping to the end of a statement stops on the next ":" or enters the
+// next line (its label skipped); at the end of the text it stays on the 0x0D.
+class ExecSkipStatement : public testing::InterpTest {};
+
+TEST_F(ExecSkipStatement, StopsAtTheSeparatorOrTheNextLine) {
+  Store("10 x=\":\":y=1");
+  Store("20 *top z=2");
+  uint16_t first = LineRecordView::FirstItem(mm::kTextStart);
+  I.tp = first;
+  SkipToStatementEnd(I);
+  EXPECT_EQ(mem.byte(I.tp), tok::kColon);
+  EXPECT_EQ(mem.byte(uint16_t(I.tp + 1)), tok::kVarLong);  // y, not the ":" in the string
+  ++I.tp;
+  SkipToStatementEnd(I);
+  uint16_t second = mem.word(mm::kTextStart);
+  EXPECT_EQ(I.tp, LineRecordView::FirstItem(second) + 4 + 3);  // after the label "Top"
+  SkipToStatementEnd(I);
+  EXPECT_EQ(mem.byte(I.tp), tok::kEol);
+  EXPECT_EQ(mem.word(uint16_t(I.tp + 1)), 0);
 }
 
 }  // namespace
