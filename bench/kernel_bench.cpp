@@ -2,7 +2,8 @@
 // kalmir is measured at its value-level entry points on values in
 // calculation slots of the image (the result written over A, as the
 // evaluator uses them), so each kalmir iteration also copies A back into its
-// slot; GMP is measured with its natural out-of-place calls. At the end a
+// slot; GMP is measured with its natural out-of-place calls. "add+sub" runs
+// A + B then - B in place on both sides, with no copy at all. At the end a
 // table gives time(kalmir) / time(gmp) per operation, from the medians when
 // --benchmark_repetitions is given, and the heap allocations per operation
 // (counted by a replaced operator new: the kernel itself must make none).
@@ -105,10 +106,11 @@ void CountAllocations(benchmark::State& state, long before) {
 
 // ---- The pairs ------------------------------------------------------------------------
 
-enum class Op { Add, Sub, Mul, Sqr, DivMod, Cmp, Gcd, AddWord, ToDecimal };
+enum class Op { AddSub, Add, Sub, Mul, Sqr, DivMod, Cmp, Gcd, AddWord, ToDecimal };
 
 const char* OpName(Op op) {
   switch (op) {
+    case Op::AddSub: return "add+sub";
     case Op::Add: return "add";
     case Op::Sub: return "sub";
     case Op::Mul: return "mul";
@@ -128,6 +130,10 @@ void Kalmir(benchmark::State& state, Op op, size_t la, size_t lb) {
   long before = gAllocations.load();
   for (auto _ : state) {
     switch (op) {
+      case Op::AddSub:  // a + b - b in place: no copy in the loop
+        IntAdd(s.ar, s.a, s.b);
+        IntSub(s.ar, s.a, s.b);
+        break;
       case Op::Add: s.Reset(); IntAdd(s.ar, s.a, s.b); break;
       case Op::Sub: s.Reset(); IntSub(s.ar, s.a, s.b); break;
       case Op::Mul: s.Reset(); IntMul(s.ar, s.a, s.b); break;
@@ -150,6 +156,10 @@ void Gmp(benchmark::State& state, Op op, size_t la, size_t lb) {
   std::vector<char> digits(DecimalCapacity(la) + 2);
   for (auto _ : state) {
     switch (op) {
+      case Op::AddSub:
+        mpz_add(s.za, s.za, s.zb);
+        mpz_sub(s.za, s.za, s.zb);
+        break;
       case Op::Add: mpz_add(s.zr, s.za, s.zb); break;
       case Op::Sub: mpz_sub(s.zr, s.za, s.zb); break;
       case Op::Mul: mpz_mul(s.zr, s.za, s.zb); break;
@@ -191,7 +201,7 @@ void MpnMulBench(benchmark::State& state, bool karatsuba, bool square) {
 
 void RegisterAll() {
   for (size_t w : {1, 2, 4}) {
-    for (Op op : {Op::Add, Op::Sub, Op::Mul, Op::DivMod, Op::Cmp, Op::Gcd}) RegisterPair(op, w, w);
+    for (Op op : {Op::AddSub, Op::Add, Op::Sub, Op::Mul, Op::DivMod, Op::Cmp, Op::Gcd}) RegisterPair(op, w, w);
     RegisterPair(Op::Sqr, w, w);
     RegisterPair(Op::AddWord, w, 1);
   }

@@ -1,8 +1,10 @@
 // Integer arithmetic on Values (sign-magnitude, radix 65536, at most 540 data
 // words). Every binary routine takes the left operand A in a calculation slot
 // (room for kSlotWords words), the right operand B anywhere, and writes the
-// result over A. B may be the slot directly below A; B is never modified
-// unless stated. Limits and messages: "Overflow", "Division by zero",
+// result over A. B may be the slot directly below A, or A itself; B is never
+// modified unless stated. Small results are stored a limb at a time, so the
+// first eight data words of A (and of `res`) may be written even when the
+// result is shorter; they are not part of the value. Limits and messages: "Overflow", "Division by zero",
 // "Must be integer for \", "Calculation stack full" (scratch slots).
 //
 // Plain numbers: IntAdd, IntSub, IntMul, IntSquare, AddWord and SubWord also
@@ -49,8 +51,8 @@ int IntCompare(ValueRef a, ValueRef b);
 // reciprocal first (a rational for an integer A other than +-1). The base may
 // be an integer or a rational; 0^0 = 1 and 0^e = 0 otherwise. A non-integer
 // exponent is "Illegal parameter" (powers with other exponents are built on
-// top of this); so, for now, are real and complex bases except for e = 0, 1
-// (and e = 2 for a real, which is IntSquare).
+// top of this). Real and complex bases go to RealOrComplexPower (power.h),
+// except for e = 0, 1 (and e = 2 for a real, which is IntSquare).
 void IntPower(Arith& ar, ValueRef a, ValueRef e);
 // A +- w for a signed integer (or real) A and an unsigned word w; growing past
 // 540 words is "Overflow".

@@ -5,6 +5,10 @@
 #include "arith/int_value.h"
 #include "arith/integer.h"
 
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
+
 namespace kalmir {
 
 using namespace kernel;
@@ -20,34 +24,130 @@ void CopyWithHeader(ValueRef a, ValueRef b, uint16_t h) {
   a.setHeader(h);
 }
 
+// ---- Long operands: computed in place on the words of A --------------------------
+// Whole limbs (four words) are loaded and stored unaligned; the last words
+// of the shorter operand and the carry go word by word.
+
+inline Limb AddCarry(Limb x, Limb y, unsigned& c) {
+#if defined(__x86_64__)
+  unsigned long long t;
+  c = _addcarry_u64((unsigned char)c, x, y, &t);
+  return t;
+#else
+  Limb s = x + y, t = s + c;
+  c = unsigned(s < x) | unsigned(t < s);
+  return t;
+#endif
+}
+
+inline Limb SubBorrow(Limb x, Limb y, unsigned& c) {
+#if defined(__x86_64__)
+  unsigned long long t;
+  c = _subborrow_u64((unsigned char)c, x, y, &t);
+  return t;
+#else
+  Limb d = x - y, t = d - c;
+  c = unsigned(x < y) | unsigned(d < c);
+  return t;
+#endif
+}
+
+// a[0..n) = x[0..n) + y[0..n) (or x - y), words at any address; a may be x
+// or y. Returns the carry (or borrow). Four limbs per round keep the carry
+// in the flags.
+template <bool kSub>
+unsigned AddWordsT(uint8_t* a, const uint8_t* x, const uint8_t* y, size_t n) {
+  auto op = [](Limb u, Limb v, unsigned& c) { return kSub ? SubBorrow(u, v, c) : AddCarry(u, v, c); };
+  unsigned c = 0;
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Limb u0 = LoadLE(x + 2 * i, 8), u1 = LoadLE(x + 2 * i + 8, 8);
+    Limb u2 = LoadLE(x + 2 * i + 16, 8), u3 = LoadLE(x + 2 * i + 24, 8);
+    Limb v0 = LoadLE(y + 2 * i, 8), v1 = LoadLE(y + 2 * i + 8, 8);
+    Limb v2 = LoadLE(y + 2 * i + 16, 8), v3 = LoadLE(y + 2 * i + 24, 8);
+    u0 = op(u0, v0, c);
+    u1 = op(u1, v1, c);
+    u2 = op(u2, v2, c);
+    u3 = op(u3, v3, c);
+    StoreLE(a + 2 * i, u0, 8);
+    StoreLE(a + 2 * i + 8, u1, 8);
+    StoreLE(a + 2 * i + 16, u2, 8);
+    StoreLE(a + 2 * i + 24, u3, 8);
+  }
+  for (; i + 4 <= n; i += 4) {
+    Limb u = LoadLE(x + 2 * i, 8), v = LoadLE(y + 2 * i, 8);
+    StoreLE(a + 2 * i, op(u, v, c), 8);
+  }
+  for (; i < n; ++i) {
+    uint32_t u = uint32_t(LoadLE(x + 2 * i, 2)), v = uint32_t(LoadLE(y + 2 * i, 2));
+    uint32_t t = kSub ? u - v - c : u + v + c;
+    StoreLE(a + 2 * i, t & 0xFFFF, 2);
+    c = (t >> 16) & 1;
+  }
+  return c;
+}
+
+unsigned AddWords(uint8_t* a, const uint8_t* x, const uint8_t* y, size_t n, bool sub) {
+  return sub ? AddWordsT<true>(a, x, y, n) : AddWordsT<false>(a, x, y, n);
+}
+
+// Carries (or borrows) c through a[from..to); returns what is left.
+unsigned Propagate(uint8_t* a, size_t from, size_t to, unsigned c, bool sub) {
+  for (size_t i = from; i < to && c != 0; ++i) {
+    uint32_t u = uint32_t(LoadLE(a + 2 * i, 2));
+    uint32_t t = sub ? u - c : u + c;
+    StoreLE(a + 2 * i, t & 0xFFFF, 2);
+    c = (t >> 16) & 1;
+  }
+  return c;
+}
+
+// Compares the magnitudes of a and b (la and lb normalised word counts).
+int CompareMagnitudes(ValueRef a, unsigned la, ValueRef b, unsigned lb) {
+  if (la != lb) return la > lb ? 1 : -1;
+  for (unsigned i = la; i >= 1; --i) {
+    uint16_t x = a.word(i), y = b.word(i);
+    if (x != y) return x > y ? 1 : -1;
+  }
+  return 0;
+}
+
+void SetLength(ValueRef a, unsigned len, uint16_t bits) {
+  while (len > 0 && a.word(len) == 0) --len;
+  a.setHeader(len == 0 ? 0 : uint16_t(bits | len));
+}
+
 [[gnu::noinline]] void AddLong(ValueRef a, ValueRef b, uint16_t ha, uint16_t hb) {
-  Limb x[kBufLimbs], y[kBufLimbs];
-  size_t nx = LoadMag(a, x), ny = LoadMag(b, y);
+  unsigned la = ha & kLenMask, lb = hb & kLenMask;
+  if (la > kMaxWords || lb > kMaxWords) Raise(ErrorCode::Overflow);
+  uint8_t* ad = a.data();
+  const uint8_t* bd = b.data();
   if (((ha ^ hb) & kSignBit) == 0) {
-    const Limb* big = x;
-    const Limb* small = y;
-    size_t nb = nx, ns = ny;
-    if (nb < ns) {
-      big = y;
-      small = x;
-      nb = ny;
-      ns = nx;
+    unsigned len = la;
+    if (lb > la) {  // B's upper words become A's, then the low words add up
+      std::memmove(ad + 2 * size_t(la), bd + 2 * size_t(la), 2 * size_t(lb - la));
+      len = lb;
     }
-    Limb r[kBufLimbs];
-    r[nb] = MpnAdd(r, big, nb, small, ns);
-    StoreMag(a, r, nb + 1, ha & kSignAndType);
+    unsigned low = la < lb ? la : lb;
+    unsigned c = Propagate(ad, low, len, AddWords(ad, ad, bd, low, false), false);
+    if (c != 0) {
+      if (len >= kMaxWords) Raise(ErrorCode::Overflow);
+      a.setWord(++len, 1);
+    }
+    a.setHeader(uint16_t((ha & kSignAndType) | len));
     return;
   }
-  int c = MpnCmp(x, nx, y, ny);
-  if (c == 0) {
-    a.setHeader(0);
-  } else if (c > 0) {
-    MpnSub(x, x, nx, y, ny);
-    StoreMag(a, x, nx, ha & kSignAndType);
-  } else {
-    MpnSub(y, y, ny, x, nx);
-    StoreMag(a, y, ny, hb & kSignAndType);
+  int cmp = CompareMagnitudes(a, la, b, lb);
+  if (cmp == 0) return a.setHeader(0);
+  if (cmp > 0) {  // |A| - |B|
+    Propagate(ad, lb, la, AddWords(ad, ad, bd, lb, true), true);
+    return SetLength(a, la, ha & kSignAndType);
   }
+  // |B| - |A|: the low words subtract in reverse, B's upper words follow.
+  unsigned c = AddWords(ad, bd, ad, la, true);
+  std::memmove(ad + 2 * size_t(la), bd + 2 * size_t(la), 2 * size_t(lb - la));
+  Propagate(ad, la, lb, c, true);
+  SetLength(a, lb, hb & kSignAndType);
 }
 
 // A + B where hb is B's header with the sign B is to be added with.

@@ -5,6 +5,7 @@
 // means "Overflow".
 #include "arith/int_value.h"
 #include "arith/integer.h"
+#include "arith/power.h"
 
 namespace kalmir {
 
@@ -119,10 +120,7 @@ void IntPower(Arith& ar, ValueRef a, ValueRef e) {
   if (ha == 0) return;
   if (he == 1 && e.word(1) == 1) return;
   if (he == 1 && e.word(1) == 2 && a.isPlain()) return IntSquare(ar, a);
-  if (ta == kTypeReal || ta == kTypeComplex) {
-    // not implemented yet: powers of real and complex bases
-    Raise(ErrorCode::IllegalParameter);
-  }
+  if (ta == kTypeReal || ta == kTypeComplex) return RealOrComplexPower(ar, a, e);
   ar.calc.RequireFree(2);
   if (e.len() > kMaxWords) Raise(ErrorCode::Overflow);
   bool reciprocal = e.negative();

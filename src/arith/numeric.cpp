@@ -1,41 +1,120 @@
-// Number arithmetic across types. For now only integers are handled here;
-// the other kinds raise "Illegal parameter" (not implemented yet: rationals,
-// reals and complex numbers).
+// The operators on numbers of every kind. The pair of operand kinds picks the
+// routine by the promotion rules: a complex operand makes the operation
+// complex; otherwise a real makes it real (a rational operand is first made
+// real); otherwise a rational makes it exact; two integers stay with the
+// kernel.
 #include "arith/numeric.h"
 
+#include "arith/complex.h"
 #include "arith/integer.h"
+#include "arith/numeric_local.h"
+#include "arith/rational.h"
+#include "arith/real.h"
 #include "host/error.h"
 
 namespace kalmir {
 
+using numeric::LocalValue;
+
 namespace {
-void RequireIntegers(ValueRef a, ValueRef b) {
-  if (!a.isInteger() || !b.isInteger()) Raise(ErrorCode::IllegalParameter);
+
+// Kind bits of a pair: which kinds take part.
+constexpr unsigned kHasReal = 1, kHasComplex = 2, kHasRational = 4;
+
+unsigned KindOf(ValueRef v) {
+  switch (v.type()) {
+    case kTypeInteger: return 0;
+    case kTypeReal: return kHasReal;
+    case kTypeComplex: return kHasComplex;
+    case kTypeRational: return kHasRational;
+    default: Raise(ErrorCode::IllegalParameter);
+  }
 }
+
+unsigned Kinds(ValueRef a, ValueRef b) { return KindOf(a) | KindOf(b); }
+
+// A, and B (through a copy when it is a rational), made plain for a real
+// operation.
+ValueRef MakeOperandsReal(Arith& ar, ValueRef a, ValueRef b, LocalValue& copy) {
+  if (a.type() == kTypeRational) RationalToReal(ar, a);
+  if (b.type() != kTypeRational) return b;
+  numeric::CopyValue(copy.v(), b);
+  RationalToReal(ar, copy.v());
+  return copy.v();
+}
+
+void Sum(Arith& ar, ValueRef a, ValueRef b, bool subtract) {
+  unsigned k = Kinds(a, b);
+  if (k & kHasComplex) return subtract ? CplxSub(ar, a, b) : CplxAdd(ar, a, b);
+  if (k & kHasReal) {
+    LocalValue t;
+    ValueRef rb = MakeOperandsReal(ar, a, b, t);
+    return subtract ? RealSub(ar, a, rb) : RealAdd(ar, a, rb);
+  }
+  if (k & kHasRational) return subtract ? RatSub(ar, a, b) : RatAdd(ar, a, b);
+  subtract ? IntSub(ar, a, b) : IntAdd(ar, a, b);
+}
+
+// `/`, and `//` once a real or complex operand takes part.
+void RealQuotient(Arith& ar, ValueRef a, ValueRef b, unsigned k) {
+  if (k & kHasComplex) return CplxDiv(ar, a, b);
+  LocalValue t;
+  ValueRef rb = MakeOperandsReal(ar, a, b, t);
+  RealDiv(ar, a, rb);
+}
+
+void DivMod(Arith& ar, ValueRef a, ValueRef b, bool remainder) {
+  uint16_t ta = a.type(), tb = b.type();
+  if (tb != kTypeInteger || (ta != kTypeInteger && ta != kTypeComplex))
+    Raise(ErrorCode::IllegalParameter);
+  if (ta == kTypeComplex) return CplxDivMod(ar, a, b, remainder);
+  IntDivMod(ar, a, b);
+  if (remainder) numeric::CopyValue(a, ar.res);
+}
+
 }  // namespace
 
-void NumAdd(Arith& ar, ValueRef a, ValueRef b) { RequireIntegers(a, b); IntAdd(ar, a, b); }
-void NumSub(Arith& ar, ValueRef a, ValueRef b) { RequireIntegers(a, b); IntSub(ar, a, b); }
-void NumMul(Arith& ar, ValueRef a, ValueRef b) { RequireIntegers(a, b); IntMul(ar, a, b); }
-void NumDiv(Arith& ar, ValueRef a, ValueRef b) { Raise(ErrorCode::IllegalParameter); }
-void NumRdiv(Arith& ar, ValueRef a, ValueRef b) { Raise(ErrorCode::IllegalParameter); }
-void NumIdiv(Arith& ar, ValueRef a, ValueRef b) { RequireIntegers(a, b); IntDivMod(ar, a, b); }
-void NumMod(Arith& ar, ValueRef a, ValueRef b) {
-  RequireIntegers(a, b);
-  IntDivMod(ar, a, b);
-  ar.res.copyTo(a.bytes());
+void NumAdd(Arith& ar, ValueRef a, ValueRef b) { Sum(ar, a, b, false); }
+void NumSub(Arith& ar, ValueRef a, ValueRef b) { Sum(ar, a, b, true); }
+
+void NumMul(Arith& ar, ValueRef a, ValueRef b) {
+  unsigned k = Kinds(a, b);
+  if (k & kHasComplex) return CplxMul(ar, a, b);
+  if (k & kHasReal) {
+    // An integer factor is not made real: the product already has P
+    // fraction words.
+    LocalValue t;
+    ValueRef rb = MakeOperandsReal(ar, a, b, t);
+    return IntMul(ar, a, rb);
+  }
+  if (k & kHasRational) return RatMul(ar, a, b);
+  IntMul(ar, a, b);
 }
+
+void NumDiv(Arith& ar, ValueRef a, ValueRef b) { RealQuotient(ar, a, b, Kinds(a, b)); }
+
+void NumRdiv(Arith& ar, ValueRef a, ValueRef b) {
+  unsigned k = Kinds(a, b);
+  if (k & (kHasReal | kHasComplex)) return RealQuotient(ar, a, b, k);
+  RatDiv(ar, a, b);
+}
+
+void NumIdiv(Arith& ar, ValueRef a, ValueRef b) { DivMod(ar, a, b, false); }
+void NumMod(Arith& ar, ValueRef a, ValueRef b) { DivMod(ar, a, b, true); }
+
 void NumPow(Arith& ar, ValueRef a, ValueRef b) {
-  if (!b.isInteger()) Raise(ErrorCode::IllegalParameter);
-  IntPower(ar, a, b);
-}
-int NumCompare(Arith& ar, ValueRef a, ValueRef b) {
-  RequireIntegers(a, b);
-  return IntCompare(a, b);
-}
-bool NumEqual(Arith& ar, ValueRef a, ValueRef b) {
-  if (a.isInteger() && b.isInteger()) return IntCompare(a, b) == kCmpEqual;
-  Raise(ErrorCode::IllegalParameter);
+  KindOf(a);
+  switch (b.type()) {
+    case kTypeInteger:
+      return IntPower(ar, a, b);
+    case kTypeReal:
+    case kTypeComplex:
+      // not implemented yet: powers with real and complex exponents (they
+      // are formed with exp and log)
+      Raise(ErrorCode::IllegalParameter);
+    default:
+      Raise(ErrorCode::IllegalParameter);  // a rational exponent among them
+  }
 }
 
 }  // namespace kalmir

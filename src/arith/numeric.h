@@ -2,9 +2,16 @@
 // the promotion rules: the operator routines of the evaluator call these
 // once both operands are numbers. Each binary routine writes its result over
 // A (a calculation slot) as the integer kernel does; B may be the slot below.
+//
+// The operations of the single kinds (ToReal, RationalToReal, RealDiv,
+// MakeRational, RatAdd, ..., MakeComplex, CplxMul, ...) come with this header
+// for the functions that need them.
 #pragma once
 
 #include "arith/arith.h"
+#include "arith/complex.h"
+#include "arith/rational.h"
+#include "arith/real.h"
 #include "value/value.h"
 
 namespace kalmir {
@@ -20,9 +27,14 @@ void NumSub(Arith& ar, ValueRef a, ValueRef b);
 void NumMul(Arith& ar, ValueRef a, ValueRef b);
 void NumDiv(Arith& ar, ValueRef a, ValueRef b);    // `/`: real quotient
 void NumRdiv(Arith& ar, ValueRef a, ValueRef b);   // `//`: exact quotient
+// `\` and `@`: integer by integer, or a complex dividend by an integer part
+// by part; the remainder goes to res. Other kinds are "Illegal parameter".
 void NumIdiv(Arith& ar, ValueRef a, ValueRef b);   // `\`: quotient, remainder to res
 void NumMod(Arith& ar, ValueRef a, ValueRef b);    // `@`: remainder
-void NumPow(Arith& ar, ValueRef a, ValueRef b);    // `^`
+// `^`: an integer exponent by IntPower (real and complex bases included);
+// a rational exponent is "Illegal parameter", and so, until exp and log
+// exist, are real and complex exponents.
+void NumPow(Arith& ar, ValueRef a, ValueRef b);
 
 // Ordering of two integers, reals or rationals (any mix): kCmpEqual,
 // kCmpGreater or kCmpLess; other numbers raise "Illegal parameter".

@@ -21,6 +21,15 @@ struct Precision {
   uint16_t longBlockParagraphs() const { return uint16_t((word + 1 + 7) / 8); }
 };
 
+// P := point, with what derives from it: D, and the school display count 2P
+// (in school mode D becomes (D + 2P) / 2).
+inline void SetPoint(Precision& p, uint16_t point) {
+  p.point = point;
+  p.schoolDecimals = uint16_t(2 * point);
+  p.decimals = Precision::DecimalsFor(point);
+  if (p.school) p.decimals = uint16_t((p.decimals + 2 * point) / 2);
+}
+
 // The default settings: W = 540 (or Wmax when memory is short), P = 4, D = 19,
 // school mode off.
 inline void SetDefaults(Precision& p) {

@@ -5,11 +5,17 @@
 #include "core/trace.h"
 #include "exec/conditionals.h"
 #include "exec/control_flow.h"
+#include "exec/data.h"
+#include "exec/jumps.h"
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "files/list_command.h"
+#include "files/program_files.h"
 #include "host/error.h"
 #include "text/tokens.h"
+#include "value/input.h"
+#include "value/precision_statements.h"
 #include "value/print.h"
 #include "value/variables.h"
 
@@ -97,17 +103,36 @@ DispatchTables MakeTables() {
   S(tok::kEval, EvalStatement);
   S(tok::kEvalEnd, EvalEndStatement);
 
-  // ---- Routines, labels, data (exec/routines.h, exec/data.h) ----
+  // ---- Routines, labels, data (exec/jumps.h, exec/routines.h, exec/data.h) ----
+  S(tok::kGoto, GotoStatement);
+  S(tok::kGosub, GosubStatement);
+  S(tok::kReturn, ReturnStatement);
+  S(tok::kLocal, LocalStatement);
+  S(tok::kCall, CallStatement);
+  S(tok::kRead, ReadStatement);
+  S(tok::kRestore, RestoreStatement);
+  t.extStatement[tok::ext::kDef - 0x80] = DefStatement;
 
   // ---- Printing and reading values (value/print.h, value/input.h) ----
   S(tok::kPrint, PrintStatement);
   S(tok::kLprint, LprintStatement);
+  S(tok::kInput, InputStatement);
+  S(tok::kStrinput, StrinputStatement);
 
   // ---- Precision (arith settings statements) ----
+  S(tok::kWord, WordStatement);
+  S(tok::kPoint, PointStatement);
 
   // ---- Functions (funcs/) ----
 
   // ---- Listing and program files (text/, files/) ----
+  C(tok::cmd::kList, ListCommand);
+  C(tok::cmd::kLlist, LlistCommand);
+  C(tok::cmd::kSave, SaveCommand);
+  C(tok::cmd::kLoad, LoadCommand);
+  C(tok::cmd::kAsave, AsaveCommand);
+  C(tok::cmd::kAppend, AppendCommand);
+  C(tok::cmd::kBload, BloadCommand);
 
   // ---- Data files and redirection (files/) ----
 

@@ -67,8 +67,10 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
 }  // namespace
 
 void PrintPrompt(Interp& I) {
-  if (I.quiet) return;
+  // Typing starts on a fresh row even without the prompt, or the line read
+  // back would take in the output before it.
   I.con.CondNewLine();
+  if (I.quiet) return;
   I.con.PutString("OK ");
   I.con.NewLine();
 }

@@ -8,6 +8,7 @@
 #include "core/statement_loop.h"
 #include "exec/labels.h"
 #include "files/file_table.h"
+#include "files/program_files.h"
 #include "host/error.h"
 #include "text/line_store.h"
 #include "text/tokens.h"
@@ -85,20 +86,25 @@ void RunCommand(Interp& I) {
   I.directLine = false;
   uint8_t b = PeekItem(I);
   if (b != tok::kEol && b != tok::kColon) {
-    // not implemented yet: loading a program file by name
-    Raise(ErrorCode::SyntaxError);
+    // A file name: load that program (also from a running program), then
+    // start it with the output routing reset and the default precision.
+    LoadProgramForRun(I);
+    ResetOutputRouting(I);
+    SetDefaults(I.prec);
+  } else {
+    if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
+    if (!wasDirect) Raise(ErrorCode::CannotDo);
   }
-  if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
-  if (!wasDirect) Raise(ErrorCode::CannotDo);
   InvalidateLabels(I);
   PrepareLabels(I);
-  ClearLinkCaches(I.mem, I.text);
   UnbindJumps(I.mem, I.text);
+  ClearLinkCaches(I.mem, I.text);
   CloseAllFiles(I);
   ResetRunState(I);
   UnbindVariables(I.mem, I.text);
   ClearVariables(I);
   BindProgram(I);
+  if (I.text.Empty()) throw ToPrompt{true};
   I.tp = LineRecordView::FirstItem(mm::kTextStart);
   LineStart(I);
 }

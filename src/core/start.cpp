@@ -1,5 +1,7 @@
 #include "core/start.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "files/constants_file.h"
 #include "host/console_backend.h"
+#include "host/dos_files.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -32,14 +36,19 @@ volatile std::sig_atomic_t gBreakArmed = 0;
 
 extern "C" void OnInterrupt(int) { gBreakArmed = 1; }
 
-void InstallBreakHandler() {
+// Installs the break handler and keeps the previous one for the exit.
+void InstallBreakHandler(struct sigaction* previous) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGINT, &sa, previous);
 }
+
+// About a quarter of a timer tick (a tick is 1/18.2065 s): the pause
+// between two listed lines at a terminal.
+constexpr uint32_t kListPauseNanos = 13'731'000;
 
 struct Options {
   bool quiet = false;
@@ -150,6 +159,47 @@ void FillStackReserve(Memory& mem) {
     mem.setWord(uint16_t(mm::kStackReserve + 2 * i), mm::kStackFillPattern);
 }
 
+// The host directory of the interpreter's own program; empty when the
+// system does not tell.
+std::string OwnDirectory() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string p(path, size_t(n));
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// What `system` undoes: files closed, output routing reset, the cursor and
+// the key line restored, the break handler given back, buffers flushed.
+void ShutDown(Interp& I, DosFiles& files, const struct sigaction& previousBreak) {
+  CloseAllFiles(I);
+  ResetOutputRouting(I);
+  I.con.insertMode = false;
+  I.con.ShowCursor();
+  I.con.EraseKeyLine();
+  // not implemented yet: graphics (the video mode found at start-up is set
+  // again) and expanded memory (released)
+  files.CloseAll();
+  files.FlushBuffers();
+  sigaction(SIGINT, &previousBreak, nullptr);
+  I.con.Flush();
+}
+
+// The two start-up failures: the message, then out as `system` goes, but
+// with a failure status.
+int StartFailure(Interp& I, DosFiles& files, const struct sigaction& previousBreak,
+                 const char* message) {
+  I.con.Put('\n');
+  I.con.Put('\n');
+  I.con.PutString("                    ");
+  I.con.PutString(message);
+  I.con.NewLine();
+  ShutDown(I, files, previousBreak);
+  return 1;
+}
+
 void ColdStart(Interp& I) {
   ClearProgram(I.mem, I.text);
   I.text.labelsValid = false;
@@ -163,27 +213,42 @@ int RunInterpreter(const Options& opt) {
   PrinterDevice printer(PrinterDevice::DefaultTarget());
   Console con(*mem, *backend, printer);
   con.quiet = opt.quiet;
+  DosFiles files(StartDirectory(), ProcessEnvironment());
   auto I = std::make_unique<Interp>(*mem, con);
+  I->files = &files;
   I->quiet = opt.quiet;
   I->breakArmed = &gBreakArmed;
   InstallHooks(*I);
-  InstallBreakHandler();
 
+  // The data space: the machine-stack reserve and the keyword tables.
   FillStackReserve(*mem);
   InstallKeywordTables(*mem);
+  // The command-line tail becomes the input line.
+  std::string line = opt.hostProgram.empty() ? TailToInputLine(opt.tail) : "run\"" + opt.tail;
+  uint16_t count = line.empty() ? 0 : PlaceInputLine(*mem, line);
+  if (!opt.hostProgram.empty()) I->tailProgram = opt.hostProgram.c_str();
+  // The break handler; listings pause only where a user watches them.
+  struct sigaction previousBreak;
+  InstallBreakHandler(&previousBreak);
+  if (::isatty(0) && ::isatty(1)) I->listPauseNanos = kListPauseNanos;
+
+  // Memory: the variable heap runs from its base to the shadow screen.
   I->heap.top = mm::shadowSegment(uint16_t(con.height()), uint16_t(con.width()));
+  uint16_t wordMax = WordLimit(mm::kHeapSeg, I->heap.top);
+  if (wordMax == 0) return StartFailure(*I, files, previousBreak, "Give me enough memory.");
+  I->prec.wordMax = wordMax;
+
+  if (!opt.quiet) PrintBanner(*I);
+  if (!LoadConstantsFile(*mem, files, OwnDirectory()))
+    return StartFailure(*I, files, previousBreak, "VEZUVOV7.DAT is needed.");
+
   I->heap.scalarBase = mm::kHeapSeg;
   SetDefaults(I->prec);
   ClearVariables(*I);
   ResetRunState(*I);
-  if (!opt.quiet) {
-    PrintBanner(*I);
-    PrintWordLine(*I);
-  }
+  if (!opt.quiet) PrintWordLine(*I);
   ColdStart(*I);
 
-  std::string line = opt.hostProgram.empty() ? TailToInputLine(opt.tail) : "run\"" + opt.tail;
-  uint16_t count = line.empty() ? 0 : PlaceInputLine(*mem, line);
   if (count == 0 && !opt.quiet) PrintFreeText(*I);
   CycleOptions cycle;
   cycle.quiet = opt.quiet;
@@ -192,14 +257,19 @@ int RunInterpreter(const Options& opt) {
   } catch (const EndOfInput&) {
   } catch (const LeaveInterpreter&) {
   }
-  CloseAllFiles(*I);
-  ResetOutputRouting(*I);
-  backend->Flush();
-  printer.Flush();
+  ShutDown(*I, files, previousBreak);
   return 0;
 }
 
 }  // namespace
+
+uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {
+  int32_t paragraphs = int32_t(shadowSeg) - int32_t(heapSeg) - mm::kHeapMinParagraphs;
+  if (paragraphs < 0) return 0;
+  int32_t words = paragraphs / 32 * 8 - 1;
+  if (words < 100) return 0;
+  return uint16_t(words < 540 ? words : 540);
+}
 
 int StartInterpreter(int argc, char** argv) {
   Options opt = ParseCommandLine(argc, argv);

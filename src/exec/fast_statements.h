@@ -18,9 +18,7 @@ namespace kalmir::fast {
 #define KALMIR_FAST [[gnu::always_inline]] inline
 
 // Whether a jump-target item may start at this byte (a line or label reference).
-KALMIR_FAST bool MaybeJumpTarget(uint8_t b) {
-  return b == tok::kNumWord || b == tok::kLineBound || b == tok::kLabel || b == tok::kLabelBound;
-}
+KALMIR_FAST bool MaybeJumpTarget(uint8_t b) { return kTokenClass[b] & kJumpTarget; }
 
 // `next`, entered with tp after its token.
 KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {

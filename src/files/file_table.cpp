@@ -1,11 +1,16 @@
 #include "files/file_table.h"
 
+#include "files/redirection.h"
+
 namespace kalmir {
 
 // not implemented yet: data files
 void CloseFileTable(Interp& I) {}
 
+// The redirection files are closed and output goes to the screen and the
+// printer again, input comes from the keyboard.
 void ResetRedirection(Interp& I) {
+  CloseRedirection(I);
   I.con.printMask = kDevScreen;
   I.con.lprintMask = kDevPrinter;
 }

@@ -4,6 +4,7 @@
 // reach host memory. All multi-byte numbers are little-endian.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -41,9 +42,25 @@ class Memory {
 
   uint8_t* raw() { return bytes_.get(); }
 
-  // Unaligned little-endian word access anywhere in the image.
-  static uint16_t load16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-  static void store16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+  // Unaligned little-endian word access anywhere in the image. On a
+  // little-endian host this is one move; elsewhere the bytes are assembled.
+  static uint16_t load16(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return v;
+    } else {
+      return uint16_t(p[0] | (p[1] << 8));
+    }
+  }
+  static void store16(uint8_t* p, uint16_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, 2);
+    } else {
+      p[0] = uint8_t(v);
+      p[1] = uint8_t(v >> 8);
+    }
+  }
   static uint32_t load32(const uint8_t* p) { return load16(p) | (uint32_t(load16(p + 2)) << 16); }
   static void store32(uint8_t* p, uint32_t v) { store16(p, uint16_t(v)); store16(p + 2, uint16_t(v >> 16)); }
 

@@ -85,6 +85,7 @@ KALMIR_FAST uint32_t EntryValue(const uint8_t* image, uint32_t index) {
 inline constexpr uint8_t kEnds = 1;      // the evaluator ends an expression here
 inline constexpr uint8_t kArray = 2;     // array reference
 inline constexpr uint8_t kNumberTail = 4;  // "." or #i: a number item goes on
+inline constexpr uint8_t kJumpTarget = 8;  // a line or label reference may start here
 
 inline constexpr std::array<uint8_t, 256> kTokenClass = [] {
   std::array<uint8_t, 256> t{};
@@ -97,6 +98,10 @@ inline constexpr std::array<uint8_t, 256> kTokenClass = [] {
   t[tok::kVarXLongArray] |= kArray;
   t[tok::kDot] |= kNumberTail;
   t[tok::kImag] |= kNumberTail;
+  t[tok::kNumWord] |= kJumpTarget;
+  t[tok::kLineBound] |= kJumpTarget;
+  t[tok::kLabel] |= kJumpTarget;
+  t[tok::kLabelBound] |= kJumpTarget;
   return t;
 }();
 

@@ -17,6 +17,7 @@
 #include "arith/arith.h"
 #include "arith/precision.h"
 #include "console/console.h"
+#include "files/redirection_state.h"
 #include "host/memory.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
@@ -24,6 +25,7 @@
 
 namespace kalmir {
 
+class DosFiles;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -133,16 +135,37 @@ struct Interp {
   int routineDepth = 0;
   uint16_t saveTop = 0;            // SaveStack words in use
 
+  // ---- Labels and user routines (exec/labels.h, exec/routines.h) ----
+  uint16_t labelCount = 0;         // LabelTable entries in use
+  // How many by-address parameters refer to each VariableTable entry (an
+  // entry has no room for the count); `local` refuses such a variable.
+  std::array<uint8_t, mm::kVariableEntries> aliasCount{};
+
   VariableHeap heap;
+  RedirectionState redirection;    // files of `print =`, `lprint =`, `input =`
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
+
+  DosFiles* files = nullptr;       // the host file layer every file command goes through
 
   const DispatchTables* tables = nullptr;
   Hooks hooks;
 
   // Armed asynchronously (SIGINT); acted on at the next statement boundary.
   volatile std::sig_atomic_t* breakArmed = nullptr;
+
+  // Listings: the last line of the listing in progress (a break sets it to
+  // 0, which ends the listing) and the pause between two listed lines (a
+  // quarter tick at a terminal, so that a listing scrolls readably; none in
+  // batch mode).
+  uint16_t listEnd = 0;
+  uint32_t listPauseNanos = 0;
+
+  // The host path of a .km file named as the whole command-line tail: the
+  // first `run` of exactly this name reads it from the host, whatever its
+  // path and length. Cleared when used.
+  const char* tailProgram = nullptr;
 };
 
 }  // namespace kalmir

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "core/run_state.h"
 #include "host/error.h"
+#include "text/tokens.h"
+#include "value/eval.h"
 #include "value/value.h"
+#include "value/variables.h"
 
 namespace kalmir {
 
@@ -28,8 +32,60 @@ void PrintPointLine(Interp& I) {
   I.con.NewLine();
 }
 
-// not implemented yet: changing the precision
-void WordStatement(Interp& I) { Raise(ErrorCode::SyntaxError); }
-void PointStatement(Interp& I) { Raise(ErrorCode::SyntaxError); }
+namespace {
+
+// The argument of `word` and `point`: `*` (the largest setting), `-*` (the
+// same, silent) or an expression that must be an integer of exactly one word
+// between 2 and `max` in magnitude; a negative one is applied silently.
+struct Setting {
+  uint16_t value;
+  bool silent;
+};
+
+Setting ReadSetting(Interp& I, uint16_t max) {
+  if (PeekItem(I) == tok::kMul) {
+    ++I.tp;
+    return {max, false};
+  }
+  if (PeekItem(I) == tok::kMinus && I.mem.byte(uint16_t(I.tp + 1)) == tok::kMul) {
+    I.tp += 2;
+    return {max, true};
+  }
+  EvalExpression(I);
+  ValueRef v = TopValue(I);
+  uint16_t h = v.header();
+  uint16_t n = v.word(1);
+  I.calc.Pop();
+  if ((h & ~kSignBit) != 1 || n < 2 || n > max) Raise(ErrorCode::IllegalParameter);
+  return {n, (h & kSignBit) != 0};
+}
+
+void RequireOutsideRoutine(const Interp& I) {
+  if (I.routineDepth > 0) Raise(ErrorCode::CannotDo);
+}
+
+}  // namespace
+
+void WordStatement(Interp& I) {
+  Setting s = ReadSetting(I, I.prec.wordMax);
+  RequireOutsideRoutine(I);
+  I.prec.word = s.value;
+  CloseAllFiles(I);
+  RelayoutVariables(I);
+  if (!s.silent) PrintWordLine(I);
+}
+
+void PointStatement(Interp& I) {
+  Setting s = ReadSetting(I, kMaxPoint);
+  RequireOutsideRoutine(I);
+  if (s.value == I.prec.point) return;
+  // Stored reals are read with the P in force: inside a program a change is
+  // refused while any long variable holds one; a typed line clears them all.
+  if (!I.directLine && AnyRealStored(I)) Raise(ErrorCode::FractionalExists);
+  SetPoint(I.prec, s.value);
+  CloseAllFiles(I);
+  if (I.directLine) RelayoutVariables(I);
+  if (!s.silent) PrintPointLine(I);
+}
 
 }  // namespace kalmir

@@ -13,6 +13,7 @@ void PrintWordLine(Interp& I);
 // mode "Fractionals for display " and the school display count.
 void PrintPointLine(Interp& I);
 
+// `word` N | -N | * | -*  and  `point` N | -N | * | -*.
 void WordStatement(Interp& I);
 void PointStatement(Interp& I);
 

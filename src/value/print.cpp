@@ -1,92 +1,213 @@
 #include "value/print.h"
 
-#include <string>
-
-#include "arith/decimal.h"
+#include "core/run_state.h"
+#include "files/redirection.h"
 #include "host/error.h"
+#include "host/printer.h"
 #include "text/tokens.h"
 #include "value/eval.h"
-#include "value/strings.h"
+#include "value/precision_statements.h"
+#include "value/print_text.h"
 
 namespace kalmir {
 
 namespace {
 
-void PrintInteger(Interp& I, ValueRef v) {
-  I.con.Put(v.negative() ? '-' : ' ');
-  std::string digits(DecimalCapacity(v.len()), '\0');
-  digits.resize(IntegerToDecimal(v.data(), v.len(), digits.data()));
-  I.con.PutString(digits);
-  I.con.Put(' ');
-}
+// Long texts are written in pieces with a pause/break poll between them.
+constexpr size_t kPollChunk = 256;
 
-bool EndsItemList(uint8_t b) {
-  return b == tok::kEol || b == tok::kColon || b == tok::kElse || b == tok::kEndif;
-}
+struct PrintState {
+  uint16_t statementStart;
+  uint8_t maskBefore;
+  UsingFormat format;
+  bool usingMode = false;
+};
 
-void PrintItems(Interp& I) {
-  bool newline = true;
-  for (;;) {
-    uint8_t b = PeekItem(I);
-    if (EndsItemList(b)) break;
-    if (b == tok::kComma) {
-      ++I.tp;
-      I.con.Put('\t');
-      newline = false;
-      continue;
+// Text to the devices of the current mask.
+class DeviceSink final : public TextSink {
+ public:
+  DeviceSink(Interp& I, const PrintState& st) : I_(I), st_(st) {}
+  void Write(const char* s, size_t n) override {
+    for (;;) {
+      size_t k = n < kPollChunk ? n : kPollChunk;
+      for (size_t i = 0; i < k; ++i) I_.con.Put(uint8_t(s[i]));
+      s += k;
+      n -= k;
+      if (n == 0) return;
+      Poll();
     }
-    if (b == tok::kSemicolon) {
-      ++I.tp;
-      newline = false;
-      continue;
-    }
-    EvalExpression(I);
-    PrintValue(I, TopValue(I));
-    I.calc.Pop();
-    newline = true;
   }
-  if (newline) I.con.NewLine();
+
+ private:
+  void Poll() {
+    if (I_.con.PollNumberOutput() != PollResult::Break) return;
+    I_.con.mask = st_.maskBefore;
+    BreakAt(I_, st_.statementStart);
+  }
+  Interp& I_;
+  const PrintState& st_;
+};
+
+// Tokens that may start an item. Raw bytes and unknown tokens go to the
+// evaluator, which reports them; statement keywords and separators end the
+// list.
+bool StartsItem(uint8_t b) {
+  if (b == tok::kEol) return false;
+  if (b < 0x87 || b >= 0xF0) return true;
+  switch (b) {
+    case tok::kImag: case tok::kRes: case tok::kHex: case tok::kFn:
+    case tok::kMinus: case tok::kPlus: case tok::kWord: case tok::kPoint:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsFunction(const Interp& I, uint8_t fn) {
+  return PeekItem(I) == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == fn;
+}
+
+// `using(` [m] [, [n]] `)` `,`.
+void ParseUsing(Interp& I, PrintState& st) {
+  I.tp += 2;
+  UsingFormat f;
+  if (PeekItem(I) != tok::kComma && PeekItem(I) != tok::kCloseParen) {
+    f.hasWidth = true;
+    f.width = EvalWord(I);
+  }
+  if (PeekItem(I) == tok::kComma) {
+    ++I.tp;
+    if (PeekItem(I) != tok::kCloseParen) {
+      f.hasFraction = true;
+      f.fraction = EvalWord(I);
+    }
+  }
+  Expect(I, tok::kCloseParen);
+  Expect(I, tok::kComma);
+  if (f.width > UsingFormat::kMax || f.fraction > UsingFormat::kMax ||
+      f.width + f.fraction > UsingFormat::kMax)
+    Raise(ErrorCode::IllegalParameter);
+  st.format = f;
+  st.usingMode = true;
+}
+
+// The column the output stands in: the screen's, else the printer's, else
+// that of a redirection file.
+int OutputColumn(Interp& I) {
+  uint8_t m = I.con.mask;
+  if (m & kDevScreen) return I.con.column();
+  if (m & kDevPrinter) return I.con.printer().column();
+  if (m & kDevPrintFile) return I.redirection.print.column;
+  if (m & kDevLprintFile) return I.redirection.lprint.column;
+  return 0;
+}
+
+// `tab(n)`: blanks up to column n of the current row (counted from 0, as
+// `locate` and `posx` count); from a column past n, a new row first. On the
+// screen n stops at the last column.
+void PrintTab(Interp& I) {
+  I.tp += 2;
+  EvalParenthesised(I);
+  WordResult w = ValueAsWord(TopValue(I));
+  I.calc.Pop();
+  if (!w.ok) Raise(ErrorCode::IllegalParameter);
+  int target = w.value;
+  if ((I.con.mask & kDevScreen) && target >= I.con.width()) target = I.con.width() - 1;
+  int col = OutputColumn(I);
+  if (col > target) {
+    I.con.NewLine();
+    col = 0;
+  }
+  for (; col < target; ++col) I.con.Put(' ');
+}
+
+// One item that is not `using(`; the separators after it are the caller's.
+void PrintItem(Interp& I, const PrintState& st, TextSink& sink) {
+  uint8_t b = PeekItem(I);
+  if (b == tok::kWord) {
+    ++I.tp;
+    return PrintWordLine(I);
+  }
+  if (b == tok::kPoint) {
+    ++I.tp;
+    return PrintPointLine(I);
+  }
+  if (IsFunction(I, tok::fn::kTab)) return PrintTab(I);
+  EvalExpression(I);
+  TextStyle style;
+  if (st.usingMode) style.format = &st.format;
+  WriteValueText(TopValue(I), I.prec, style, sink);
+  I.calc.Pop();
+}
+
+void RunPrint(Interp& I, uint8_t devices) {
+  uint16_t start = uint16_t(I.tp - 1);
+  RedirectOutputScope scope(I);
+  uint8_t saved = I.con.mask;
+  I.con.mask = devices;
+  try {
+    PrintItemList(I, start, saved);
+  } catch (...) {
+    I.con.mask = saved;
+    throw;
+  }
+  I.con.mask = saved;
+  scope.Finish();
 }
 
 }  // namespace
 
 void PrintValue(Interp& I, ValueRef v) {
-  switch (v.type()) {
-    case kTypeInteger:
-      return PrintInteger(I, v);
-    case kTypeString: {
-      size_t n = StringByteCount(v);
-      for (size_t i = 0; i < n; ++i) I.con.Put(v.data()[i]);
-      return;
+  PrintState st{I.tp, I.con.mask, {}, false};
+  DeviceSink sink(I, st);
+  WriteValueText(v, I.prec, TextStyle{}, sink);
+}
+
+void PrintItemList(Interp& I, uint16_t statementStart, uint8_t maskBefore) {
+  PrintState st{statementStart, maskBefore, {}, false};
+  DeviceSink sink(I, st);
+  bool newline = true;
+  for (;;) {
+    uint8_t b = PeekItem(I);
+    if (b == tok::kComma) {           // a "," in item position: one more print zone
+      ++I.tp;
+      I.con.Put('\t');
+      newline = false;
+      continue;
     }
-    default:
-      // not implemented yet: the text form of this type
-      Raise(ErrorCode::IllegalParameter);
+    if (!StartsItem(b)) break;
+    newline = true;
+    if (IsFunction(I, tok::fn::kUsing)) {
+      ParseUsing(I, st);              // its "," belongs to it
+      continue;
+    }
+    PrintItem(I, st, sink);
+    b = PeekItem(I);
+    if (b == tok::kSemicolon) {
+      ++I.tp;
+      newline = false;
+    } else if (b == tok::kComma) {
+      ++I.tp;
+      I.con.Put('\t');
+      newline = false;
+    } else {
+      break;
+    }
   }
+  if (newline) I.con.NewLine();
 }
 
 void PrintStatement(Interp& I) {
-  uint8_t saved = I.con.mask;
-  I.con.mask = I.con.printMask;
-  try {
-    PrintItems(I);
-  } catch (...) {
-    I.con.mask = saved;
-    throw;
-  }
-  I.con.mask = saved;
+  uint8_t b = PeekItem(I);
+  if (b == tok::kEq) return RedirectPrint(I);
+  // not implemented yet: data files (print #)
+  if (b == tok::kHash) Raise(ErrorCode::SyntaxError);
+  RunPrint(I, I.con.printMask);
 }
 
 void LprintStatement(Interp& I) {
-  uint8_t saved = I.con.mask;
-  I.con.mask = I.con.lprintMask;
-  try {
-    PrintItems(I);
-  } catch (...) {
-    I.con.mask = saved;
-    throw;
-  }
-  I.con.mask = saved;
+  if (PeekItem(I) == tok::kEq) return RedirectLprint(I);
+  RunPrint(I, I.con.lprintMask);
 }
 
 }  // namespace kalmir

@@ -215,6 +215,26 @@ void RelayoutVariables(Interp& I) {
   UndimensionAllArrays(I);
 }
 
+bool AnyRealStored(Interp& I) {
+  auto isReal = [](const uint8_t* v) { return (Memory::load16(v) & kTypeMask) == kTypeReal; };
+  for (uint16_t i = 0; i < I.heap.used; ++i) {
+    const uint8_t* e = VariableEntry(I.mem, i);
+    uint8_t cls = e[kEntryClass];
+    uint16_t storage = Memory::load16(e + kEntryValue);
+    if (IsScalarBlockClass(cls)) {
+      if (isReal(I.mem.para(storage))) return true;
+    } else if ((cls == tok::kVarLongArray || cls == tok::kVarXLongArray) && storage != 0) {
+      const uint8_t* block = I.mem.para(storage);
+      uint32_t bytes = 2u * ElementWords(I, cls);
+      uint32_t count = ArrayElementCount(block);
+      uint32_t first = Linear(storage) + kArrayHeaderBytes;
+      for (uint32_t k = 0; k < count; ++k)
+        if (isReal(I.mem.linear(first + k * bytes))) return true;
+    }
+  }
+  return false;
+}
+
 // ---- Access ------------------------------------------------------------------------
 
 namespace {

@@ -64,6 +64,12 @@ void ClearVariables(Interp& I);
 // array undimensioned (after `word` or `point` change the sizes).
 void RelayoutVariables(Interp& I);
 
+// Whether a long or extra-long scalar, or an element of a dimensioned long
+// or extra-long array, holds a value whose own header is a real (`point`
+// refuses to change P inside a program then). Reals nested in complex
+// values, lists or polynomials are not looked at.
+bool AnyRealStored(Interp& I);
+
 // `dim` and `erase`.
 void DimStatement(Interp& I);
 void EraseStatement(Interp& I);

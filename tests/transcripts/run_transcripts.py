@@ -60,6 +60,23 @@ def parse_hex(text):
     return bytes(int(h, 16) for h in text.split())
 
 
+def read_file_directive(line, word, lines, i, into):
+    """A file given by `word NAME` (lines up to %end, LF), `word-crlf NAME`
+    (CR LF) or `word-hex NAME hh hh ...`; returns the index after it."""
+    kind, _, rest = line.partition(" ")
+    if kind == word + "-hex":
+        name, _, hexes = rest.partition(" ")
+        into.append((name, parse_hex(hexes)))
+        return i
+    eol = "\r\n" if kind == word + "-crlf" else "\n"
+    body = []
+    while i < len(lines) and lines[i] != "%end":
+        body.append(lines[i])
+        i += 1
+    into.append((rest, "".join(b + eol for b in body).encode("latin-1")))
+    return i + 1
+
+
 def parse(path):
     with open(path, "rb") as f:
         lines = f.read().decode("latin-1").split("\n")
@@ -91,18 +108,8 @@ def parse(path):
                 case.raw = True
             elif line.startswith("%timeout "):
                 case.timeout = float(line.split()[1])
-            elif line.startswith("%file-hex "):
-                name, _, hexes = line[10:].partition(" ")
-                case.files.append((name, parse_hex(hexes)))
-            elif line.startswith("%file ") or line.startswith("%file-crlf "):
-                eol = "\r\n" if line.startswith("%file-crlf ") else "\n"
-                name = line.split(" ", 1)[1]
-                body = []
-                while i < len(lines) and lines[i] != "%end":
-                    body.append(lines[i])
-                    i += 1
-                i += 1
-                case.files.append((name, "".join(b + eol for b in body).encode("latin-1")))
+            elif line.startswith("%file"):
+                i = read_file_directive(line, "%file", lines, i, case.files)
             elif line.startswith("%keys "):
                 case.keys += parse_hex(line[6:])
             elif line.startswith("%#"):
@@ -114,18 +121,8 @@ def parse(path):
                 case.expect_eol = False
             elif line.startswith("%exit "):
                 case.exit_code = int(line.split()[1])
-            elif line.startswith("%expect-file-hex "):
-                name, _, hexes = line[17:].partition(" ")
-                case.expect_files.append((name, parse_hex(hexes)))
-            elif line.startswith("%expect-file ") or line.startswith("%expect-file-crlf "):
-                eol = "\r\n" if line.startswith("%expect-file-crlf ") else "\n"
-                name = line.split(" ", 1)[1]
-                body = []
-                while i < len(lines) and lines[i] != "%end":
-                    body.append(lines[i])
-                    i += 1
-                i += 1
-                case.expect_files.append((name, "".join(b + eol for b in body).encode("latin-1")))
+            elif line.startswith("%expect-file"):
+                i = read_file_directive(line, "%expect-file", lines, i, case.expect_files)
             elif line.startswith("%#"):
                 pass
             elif line == "%empty":

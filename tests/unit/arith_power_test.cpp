@@ -155,7 +155,8 @@ TEST_F(Power, OtherTypes) {
   EXPECT_EQ(Words(a), (W{0x0001, 1}));
   setHalf();
   FromZ(e, Z(3));
-  EXPECT_EQ(ErrorOf([&] { IntPower(m.ar, a, e); }), kIllegal);  // real bases: later
+  EXPECT_EQ(ErrorOf([&] { IntPower(m.ar, a, e); }), 0);  // real bases: real products
+  EXPECT_EQ(Words(a), (W{0x4004, 0, 0, 0, 0x2000}));
   FromZ(a, Z(2));
   SetWords(e, {0x4004, 0, 0, 0, 0x8000});  // a real exponent
   EXPECT_EQ(ErrorOf([&] { IntPower(m.ar, a, e); }), kIllegal);

@@ -179,7 +179,9 @@ TEST_F(Layout, ShortValues) {
     for (size_t i = 0; i < s.in.size(); ++i) v.setWord(i, s.in[i]);
     uint16_t got = 0;
     EXPECT_EQ(ErrorOf([&] { got = StoreShortValue(v); }), s.err) << std::hex << s.in[0];
-    if (s.err == 0) EXPECT_EQ(got, s.word);
+    if (s.err == 0) {
+      EXPECT_EQ(got, s.word);
+    }
   }
   struct Load { uint16_t w; W out; } loads[] = {
       {0x0000, {0x0000}}, {0x0005, {0x0001, 5}}, {0xFFFF, {0x8001, 0x7FFF}},

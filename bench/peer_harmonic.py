@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Exact rational arithmetic against its peers: the harmonic sum
+1//1 + 1//2 + ... + 1//N (N = 2500 by default: a numerator and a
+denominator of about 1,090 digits, 226 words, at the end) in kalmir,
+CPython's fractions and PARI/GP (gp -q), timed in one session (medians of
+whole runs) with the ratios to kalmir. Each program prints the sum, so the
+outputs can be compared by eye. A second task forms the same sum R times in
+one run (R = 50 by default), so that the arithmetic rather than the start-up
+of each process dominates the figures.
+
+    python3 bench/peer_harmonic.py [--repeat N] [--terms N] [--rounds R] [--kalmir build/kalmir]
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from peers import Bench  # noqa: E402
+
+KALMIR = """\
+10 for r=1 to {rounds}:s=0
+20   for k=1 to {n}:s=s+1//k:next
+30 next
+40 print s
+"""
+
+PYTHON = """\
+from fractions import Fraction
+for r in range({rounds}):
+    s = Fraction(0)
+    for k in range(1, {n} + 1):
+        s = s + Fraction(1, k)
+print(s)
+"""
+
+GP = """\
+for (r = 1, {rounds}, s = 0; for (k = 1, {n}, s = s + 1/k)); print(s)
+"""
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--repeat", type=int, default=7)
+    ap.add_argument("--terms", type=int, default=2500)
+    ap.add_argument("--rounds", type=int, default=50)
+    ap.add_argument("--kalmir")
+    args = ap.parse_args()
+    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
+    for rounds in (1, args.rounds):
+        task = "harmonic %d" % args.terms + (" x%d" % rounds if rounds > 1 else "")
+        b.kalmir(task, KALMIR.format(n=args.terms, rounds=rounds))
+        b.python(task, PYTHON.format(n=args.terms, rounds=rounds))
+        b.gp(task, GP.format(n=args.terms, rounds=rounds))
+    b.report()
+
+
+if __name__ == "__main__":
+    main()

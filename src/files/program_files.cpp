@@ -1,0 +1,308 @@
+#include "files/program_files.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/control.h"
+#include "core/run_state.h"
+#include "exec/labels.h"
+#include "files/file_name.h"
+#include "files/host_read.h"
+#include "files/program_image.h"
+#include "files/whole_file_save.h"
+#include "host/dos_files.h"
+#include "host/error.h"
+#include "text/line_store.h"
+#include "text/renumber.h"
+#include "text/tokens.h"
+#include "value/eval.h"
+#include "value/strings.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+// A program file is read whole into a buffer of this size; a file that
+// fills it up to kTooLargeBytes cannot be a program that fits the text area.
+constexpr size_t kLoadBufferBytes = 65520;
+constexpr size_t kTooLargeBytes = 65280;
+
+bool AtStatementEnd(uint8_t b) {
+  return b == tok::kEol || b == tok::kColon || b == tok::kElse || b == tok::kEndif;
+}
+
+uint16_t NextRecord(const Memory& mem, uint16_t rec) {
+  uint16_t link = LineRecordView::Link(mem, rec);
+  return link > rec ? link : 0;
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// The string the name expression at the TextPointer gives.
+std::string EvalNameString(Interp& I) {
+  EvalExpression(I);
+  ValueRef v = TopValue(I);
+  if (v.type() != kTypeString) Raise(ErrorCode::IllegalParameter);
+  std::string s(reinterpret_cast<const char*>(v.data()), StringByteCount(v));
+  I.calc.Pop();
+  return s;
+}
+
+// not implemented yet: the file-selection screen, which load, append and
+// run open for a missing name, an empty one or a directory.
+[[noreturn]] void FileSelection() { Raise(ErrorCode::NoFile); }
+
+// Where a program is read from: a DOS name, or (the command-line tail) a
+// host path.
+struct ProgramSource {
+  FileName name;
+  const char* hostPath = nullptr;
+};
+
+// The name argument of load, append and run as a string.
+std::string ProgramNameArgument(Interp& I) {
+  if (AtStatementEnd(PeekItem(I))) FileSelection();
+  std::string s = EvalNameString(I);
+  if (s.empty()) FileSelection();
+  return s;
+}
+
+ProgramSource ResolveProgramName(Interp& I, const std::string& s, bool tail) {
+  ProgramSource src;
+  if (tail && I.tailProgram != nullptr && s == I.tailProgram) {
+    src.hostPath = I.tailProgram;
+    I.tailProgram = nullptr;
+    return src;
+  }
+  src.name = EvaluateProgramFileName(Bytes(s));
+  if (src.name.outcome == NameOutcome::DirectoryOnly) FileSelection();
+  return src;
+}
+
+// ---- Reading a program file ---------------------------------------------------------
+
+enum class ReadOutcome : uint8_t { Ok, NotFound, DiskError, TooLarge };
+
+ReadOutcome Finish(std::vector<uint8_t>& data, size_t got) {
+  data.resize(got);
+  return got >= kTooLargeBytes ? ReadOutcome::TooLarge : ReadOutcome::Ok;
+}
+
+ReadOutcome ReadDosFile(DosFiles& files, std::string_view name, std::vector<uint8_t>& data) {
+  FileHandle h;
+  FileError e = files.Open(name, OpenMode::Read, &h);
+  if (e == FileError::NotFound) return ReadOutcome::NotFound;
+  if (e != FileError::None) return ReadOutcome::DiskError;
+  data.resize(kLoadBufferBytes);
+  size_t got = 0;
+  e = files.Read(h, data, &got);
+  files.Close(h);
+  if (e != FileError::None) return ReadOutcome::DiskError;
+  return Finish(data, got);
+}
+
+// The one program read by its host path: the one named on the command line.
+ReadOutcome ReadTailProgram(const char* path, std::vector<uint8_t>& data) {
+  data.resize(kLoadBufferBytes);
+  size_t got = 0;
+  FileError e = ReadHostFile(path, data, &got);
+  if (e == FileError::NotFound) return ReadOutcome::NotFound;
+  if (e != FileError::None) return ReadOutcome::DiskError;
+  return Finish(data, got);
+}
+
+ReadOutcome ReadProgramFile(Interp& I, const ProgramSource& src, std::vector<uint8_t>& data) {
+  if (src.hostPath) return ReadTailProgram(src.hostPath, data);
+  return ReadDosFile(*I.files, src.name.view(), data);
+}
+
+ErrorCode ReadError(ReadOutcome r) {
+  switch (r) {
+    case ReadOutcome::NotFound: return ErrorCode::NoFile;
+    case ReadOutcome::DiskError: return ErrorCode::DiskError;
+    default: return ErrorCode::TextAreaFull;
+  }
+}
+
+// ---- load ---------------------------------------------------------------------------
+
+// A load that failed before any line could be kept: the program is emptied;
+// for a missing file it comes back as `revive` brings it back. Nothing may
+// continue in the text that was replaced, so the run state is reset.
+[[noreturn]] void FailLoad(Interp& I, ErrorCode code) {
+  I.mem.setWord(mm::kTextStart, 0);
+  I.text.SetEnd(uint16_t(mm::kTextStart + 1));
+  InvalidateLabels(I);
+  ResetRunState(I);
+  if (code == ErrorCode::NoFile && ReviveProgram(I.mem, I.text)) {
+    SetDefaults(I.prec);
+    I.trace = TraceState{};
+    ClearVariables(I);
+  }
+  Raise(code);
+}
+
+// The program read is in place up to `end`: files closed, default
+// precision, stacks and variables reset as by `new`, link caches cleared
+// whatever the file held.
+void FinishLoad(Interp& I, uint16_t end) {
+  CloseAllFiles(I);
+  SetDefaults(I.prec);
+  ResetRunState(I);
+  InvalidateLabels(I);
+  I.text.variablesBound = false;
+  I.text.jumpsBound = false;
+  ClearVariables(I);
+  I.text.SetEnd(end);
+  I.text.linksFilled = true;
+  ClearLinkCaches(I.mem, I.text);
+}
+
+// Steps shared by load and run: tracing off, the text unbound, the edit
+// line 0, then the file read and placed from the start of the text area.
+void LoadProgram(Interp& I, bool tail) {
+  // not implemented yet: graphics (a graphics screen is left first)
+  I.trace = TraceState{};
+  I.con.HideCursor();
+  std::string s = ProgramNameArgument(I);
+  UnbindVariables(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  I.currentLine = 0;
+  ProgramSource src = ResolveProgramName(I, s, tail);
+
+  std::vector<uint8_t> data;
+  ReadOutcome r = ReadProgramFile(I, src, data);
+  if (r != ReadOutcome::Ok) FailLoad(I, ReadError(r));
+  PlaceResult p = PlaceProgram(I.mem, mm::kTextStart, data);
+  if (p.status == PlaceStatus::TextAreaFull) FailLoad(I, ErrorCode::TextAreaFull);
+  FinishLoad(I, p.end);
+  if (p.status == PlaceStatus::Done) return;
+  // The lines read so far are the program. The statement that loaded it
+  // lies in text that is gone, so the error names no line.
+  I.tp = mm::kDirectLine;
+  Raise(p.status == PlaceStatus::IllegalProgram ? ErrorCode::IllegalProgram : p.error);
+}
+
+// ---- append ---------------------------------------------------------------------------
+
+// Cuts the program back to its old end, so nothing of the file remains.
+[[noreturn]] void FailAppend(Interp& I, uint16_t at, ErrorCode code) {
+  I.mem.setWord(at, 0);
+  I.text.SetEnd(uint16_t(at + 1));
+  I.text.jumpsBound = false;   // only appended lines were ever bound
+  Raise(code);
+}
+
+// The appended lines from `at` become last + 1000, last + 1010, ..., their
+// line references carried along; every reference must lead to an appended
+// line.
+bool RenumberAppended(Interp& I, uint16_t at, uint16_t last) {
+  uint32_t count = CountRecords(I.mem, at);
+  if (uint32_t(last) + 1000 + 10 * (count - 1) > 0xFFFF) return false;
+  if (BindLineReferences(I.mem, I.text, at, at) != 0) {
+    UnbindJumps(I.mem, I.text);
+    return false;
+  }
+  NumberRecords(I.mem, at, uint16_t(last + 1000), 10);
+  UnbindJumps(I.mem, I.text);
+  return true;
+}
+
+// ---- save -----------------------------------------------------------------------------
+
+// After the name of save: a comma must be followed by the literal "a" (or
+// "A"), which asks for the text form.
+bool TakeTextMarker(Interp& I) {
+  if (PeekItem(I) != tok::kComma) return false;
+  ++I.tp;
+  const uint8_t* p = I.mem.ds(I.tp);
+  if (p[0] != tok::kQuote || (p[1] != 'a' && p[1] != 'A') || p[2] != tok::kQuote)
+    Raise(ErrorCode::SyntaxError);
+  I.tp = uint16_t(I.tp + 3);
+  return true;
+}
+
+void WriteProgram(Interp& I, const FileName& name, bool textForm) {
+  if (!ConfirmRewrite(I, name.view())) return;
+  if (textForm) {
+    ListOptions opt;
+    opt.school = I.prec.school;
+    WriteWholeFile(I, name.view(), Bytes(ProgramText(I.mem, opt)));
+  } else {
+    std::vector<uint8_t> image = ProgramImage(I.mem);
+    WriteWholeFile(I, name.view(), image);
+  }
+}
+
+void SaveProgram(Interp& I, bool textForm) {
+  if (I.text.Empty()) Raise(ErrorCode::NoProgramToSave);
+  std::string s = EvalNameString(I);
+  FileName name = EvaluateProgramFileName(Bytes(s));
+  if (name.outcome == NameOutcome::DirectoryOnly) NameFromClock(name, kProgramExtension);
+  if (TakeTextMarker(I)) textForm = true;
+  // The file holds names, not table handles. A program that saves itself
+  // goes on running (or reaches its error trap) afterwards, so its
+  // references are bound again to the same entries once the file is out.
+  const bool rebind = I.text.variablesBound;
+  UnbindVariables(I.mem, I.text);
+  UnbindJumps(I.mem, I.text);
+  try {
+    WriteProgram(I, name, textForm);
+  } catch (const BasicError&) {
+    if (rebind) BindProgram(I);
+    throw;
+  }
+  if (rebind) BindProgram(I);
+}
+
+}  // namespace
+
+void SaveCommand(Interp& I) { SaveProgram(I, false); }
+void AsaveCommand(Interp& I) { SaveProgram(I, true); }
+
+void LoadCommand(Interp& I) {
+  LoadProgram(I, false);
+  throw ToPrompt{true};
+}
+
+void LoadProgramForRun(Interp& I) { LoadProgram(I, true); }
+
+void AppendCommand(Interp& I) {
+  std::string s = ProgramNameArgument(I);
+  ProgramSource src = ResolveProgramName(I, s, false);
+  Canonicalize(I.mem, I.text);
+  ResetRunState(I);
+  ClearVariables(I);
+  InvalidateLabels(I);
+
+  // The appended lines start at the terminating zero word.
+  uint16_t last = 0, at = mm::kTextStart;
+  for (uint16_t next; (next = NextRecord(I.mem, at)) != 0; at = next)
+    last = LineRecordView::Number(I.mem, at);
+
+  std::vector<uint8_t> data;
+  ReadOutcome r = ReadProgramFile(I, src, data);
+  if (r != ReadOutcome::Ok) FailAppend(I, at, ReadError(r));
+  PlaceResult p = PlaceProgram(I.mem, at, data);
+  switch (p.status) {
+    case PlaceStatus::Done: break;
+    case PlaceStatus::TextAreaFull: FailAppend(I, at, ErrorCode::TextAreaFull);
+    case PlaceStatus::IllegalProgram: FailAppend(I, at, ErrorCode::IllegalProgram);
+    case PlaceStatus::LineError: FailAppend(I, at, p.error);
+  }
+  I.text.SetEnd(p.end);
+  if (p.end > at + 1) {
+    if (LineRecordView::Number(I.mem, at) <= last && !RenumberAppended(I, at, last))
+      FailAppend(I, at, ErrorCode::CannotDo);
+    I.currentLine = LineRecordView::Number(I.mem, at);
+  }
+  I.text.linksFilled = true;
+  ClearLinkCaches(I.mem, I.text);
+  throw ToPrompt{true};
+}
+
+}  // namespace kalmir

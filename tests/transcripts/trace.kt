@@ -1,0 +1,80 @@
+# Line tracing: tron prints "$" and the line number before every line the
+# program runs; tron stop lists each line and waits at the step prompt.
+
+=== tron prints each traced line number, right-aligned, before its output
+10 x=1
+20 print x
+30 x=x+1:print x
+tron
+run
+troff
+run
+---
+10 x=1
+20 print x
+30 x=x+1:print x
+tron
+OK 
+run
+$   10  $   20   1 
+$   30   2 
+OK 
+troff
+OK 
+run
+ 1 
+ 2 
+OK 
+
+=== typing a program line switches tracing off
+10 print 5
+tron
+20 end
+run
+---
+10 print 5
+tron
+OK 
+20 end
+run
+ 5 
+OK 
+
+=== tron stop lists the line and Enter executes it
+10 x=7
+20 print x
+tron stop
+run
+
+
+---
+10 x=7
+20 print x
+tron stop
+OK 
+run
+$   10   X=7
+
+$   20   print X
+
+ 7 
+OK 
+
+=== at the step prompt a direct command runs and the step prompt returns
+10 x=7
+20 print x
+tron stop
+run
+print x*2
+
+---
+10 x=7
+20 print x
+tron stop
+OK 
+run
+$   10   X=7
+print x*2
+ 0 
+
+$   20   print X
