@@ -30,6 +30,18 @@ run
  2  1  0 -1 -2 -3 
 -65537 -65536 -65535 -65534 
 
+=== next steps a control variable the body made a real or a rational as a number
+%args --quiet
+10 for i=1 to 3:i=i-0.5:print i;:next:print i
+20 for i=1 to 2:i=i//2:print i;:next:print i
+run
+10 for i=1 to 2:i="s":next
+run
+---
+ 0.5  1.0  1.5  2.5 
+ 1//2  3//4  7//4 
+Illegal parameter in 10 
+
 === a for loop that makes no pass continues after its matching next
 %args --quiet
 10 for i=1 to 0:print "body":next:print "after";i

@@ -206,6 +206,7 @@ Syntax error in 40
 %args --quiet
 10 a=5:neg a:print a:neg a:print a
 20 b%=-7:neg b%:print b%:z%=0:neg z%:print z%:z=0:neg z:print z
+30 r=-2.5:neg r:print r:q=-1//3:neg q:print q
 40 dim e(1):e(1)=2^40:neg e(1),a:print e(1);a
 50 s="x":neg s
 run
@@ -215,6 +216,8 @@ run
  7 
  0 
  0 
+ 2.5 
+ 1//3 
 -1099511627776 -5 
 Illegal parameter in 50 
 
