@@ -43,6 +43,11 @@ void RunStatements(Interp& I, int routineDepth) {
     if (tok::isVariable(b)) {
       if (room && fast::Assignment(I, image, uint16_t(tp - 1), tp)) {
         if (ds[tp] == tok::kColon) ++tp;  // the separator does nothing
+        // The loop body's last statement before its `next`: on at once.
+        if (ds[tp] == tok::kNext) {
+          uint16_t after = uint16_t(tp + 1);
+          if (fast::Next(I, image, after)) tp = after;
+        }
         continue;
       }
     } else if (b == tok::kNext) {
@@ -68,6 +73,11 @@ void RunStatements(Interp& I, int routineDepth) {
         if (ds[tp] == tok::kLabel) tp = uint16_t(tp + 4 + ds[tp + 1]);
         I.tp = tp;
         KeyboardCheck(I);
+        // A loop's `next` alone on its line, the common shape: at once.
+        if (ds[tp] == tok::kNext) {
+          uint16_t after = uint16_t(tp + 1);
+          if (fast::Next(I, image, after)) tp = after;
+        }
         continue;
       }
       b = tok::kEol;
