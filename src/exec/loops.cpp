@@ -1,6 +1,5 @@
 #include "exec/loops.h"
 
-#include "arith/integer.h"
 #include "core/run_state.h"
 #include "exec/conditionals.h"
 #include "exec/scan.h"
