@@ -218,6 +218,13 @@ KALMIR_FAST bool ExpressionInRoom(const Interp& I, const uint8_t* image, uint16_
                                   Small& v) {
   const uint8_t* ds = DataSpace(image);
   uint16_t at = pos;
+  // A one-word number alone, the most common right-hand side.
+  uint8_t after = kTokenClass[ds[uint16_t(at + 3)]];
+  if (ds[at] == tok::kNumWord && (after & (kEnds | kNumberTail)) == kEnds) {
+    v = Load16(ds + at + 1);
+    pos = uint16_t(at + 3);
+    return true;
+  }
   if (!Operand(I, image, at, v)) return false;
   uint8_t t = ds[at];
   if (!EndsExpression(t)) {
