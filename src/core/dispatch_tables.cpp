@@ -3,15 +3,18 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "exec/conditionals.h"
+#include "exec/control_flow.h"
 #include "exec/data.h"
 #include "exec/jumps.h"
+#include "exec/loops.h"
 #include "exec/routines.h"
+#include "exec/var_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
-#include "text/items.h"
 #include "text/tokens.h"
 #include "value/input.h"
 #include "value/precision_statements.h"
@@ -25,21 +28,6 @@ namespace {
 // Every handler is entered with the TextPointer just after its token.
 void NotBuilt(Interp& I) { Raise(ErrorCode::SyntaxError); }
 void NoOperation(Interp& I) {}
-
-void Assignment(Interp& I) {
-  --I.tp;  // back onto the variable reference
-  AssignStatement(I);
-}
-
-// rem: the rest of the line is a comment.
-void RemStatement(Interp& I) {
-  while (I.mem.byte(I.tp) != tok::kEol) ++I.tp;
-}
-
-// data is skipped when executed: on to the end of the line.
-void DataStatement(Interp& I) {
-  while (I.mem.byte(I.tp) != tok::kEol) I.tp = SkipItem(I.mem, I.tp);
-}
 
 void CommandOrAssignment(Interp& I) {
   uint8_t t = I.mem.byte(I.tp++);
@@ -84,15 +72,38 @@ DispatchTables MakeTables() {
   C(tok::cmd::kFree, FreeCommand);
 
   // ---- Variables and arrays (value/variables.h) ----
-  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, Assignment);
+  for (uint8_t c = tok::kVarShort; c <= tok::kVarXLongArray; ++c) S(c, AssignmentHandler);
   S(tok::kDim, DimStatement);
   S(tok::kErase, EraseStatement);
+  S(tok::kInc, IncStatement);
+  S(tok::kDec, DecStatement);
+  S(tok::kClr, ClrStatement);
+  S(tok::kNeg, NegStatement);
+  S(tok::kSwap, SwapStatement);
+  S(tok::kReduce, ReduceStatement);
 
-  // ---- Control flow (exec/control_flow.h) ----
+  // ---- Control flow (exec/loops.h, exec/conditionals.h, exec/control_flow.h) ----
+  S(tok::kFor, ForStatement);
+  S(tok::kNext, NextStatement);
+  S(tok::kCancel, CancelStatement);
+  S(tok::kWhile, WhileStatement);
+  S(tok::kWend, WendStatement);
+  S(tok::kRepeat, RepeatStatement);
+  S(tok::kUntil, UntilStatement);
+  S(tok::kLoop, LoopStatement);
+  S(tok::kEndloop, EndloopStatement);
+  S(tok::kIf, IfStatement);
+  S(tok::kElseifIf, IfStatement);
+  S(tok::kThen, ThenStatement);
+  S(tok::kElse, ElseStatement);
+  S(tok::kElseif, ElseStatement);
   S(tok::kEndif, NoOperation);
+  S(tok::kJump, JumpStatement);
   S(tok::kMark, NoOperation);
   S(tok::kRem, RemStatement);
   S(tok::kData, DataStatement);
+  S(tok::kEval, EvalStatement);
+  S(tok::kEvalEnd, EvalEndStatement);
 
   // ---- Routines, labels, data (exec/jumps.h, exec/routines.h, exec/data.h) ----
   S(tok::kGoto, GotoStatement);

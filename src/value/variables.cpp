@@ -7,7 +7,9 @@
 #include "text/line_store.h"
 #include "text/tokens.h"
 #include "text/variable_entry.h"
+#include "value/array_block.h"
 #include "value/eval.h"
+#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -16,7 +18,7 @@ namespace {
 constexpr uint16_t kExtraLongParagraphs = 68;          // 1,088 bytes
 constexpr uint16_t kArrayReserveParagraphs = 8 * kExtraLongParagraphs;
 constexpr uint16_t kArrayMinOffsetParagraphs = 0x800;
-constexpr uint32_t kArrayHeaderBytes = 32;
+constexpr uint32_t kArrayHeaderBytes = array_block::kHeaderBytes;
 
 inline uint32_t Linear(uint16_t para) { return uint32_t(para) << 4; }
 
@@ -235,9 +237,28 @@ bool AnyRealStored(Interp& I) {
 
 // ---- Access ------------------------------------------------------------------------
 
-VarLocation ResolveVariable(Interp& I) {
+namespace {
+
+// One array index: a word no greater than the dimension's maximum.
+uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
+  uint16_t pos = I.tp;
+  fast::Small v;
+  if (fast::Expression(I, pos, v)) {
+    I.tp = pos;
+    if (v < 0 || v > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
+    return uint16_t(v);
+  }
+  EvalExpression(I);
+  WordResult w = ValueAsWord(TopValue(I));
+  I.calc.Pop();
+  if (!w.ok || w.value > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
+  return w.value;
+}
+
+}  // namespace
+
+void ResolveVariableInto(Interp& I, VarLocation& loc) {
   const uint8_t* ref = I.mem.ds(I.tp);
-  VarLocation loc;
   loc.cls = ref[0];
   loc.entry = Memory::load16(ref + 2);
   I.tp = uint16_t(I.tp + 2 + ref[1]);
@@ -246,15 +267,16 @@ VarLocation ResolveVariable(Interp& I) {
   switch (loc.cls) {
     case tok::kVarShort:
       loc.addr = uint32_t(e + kEntryValue - I.mem.raw());
-      return loc;
+      loc.capacity = 0;
+      return;
     case tok::kVarLong:
       loc.addr = Linear(storage);
       loc.capacity = I.prec.word;
-      return loc;
+      return;
     case tok::kVarXLong:
       loc.addr = Linear(storage);
       loc.capacity = kMaxWords;
-      return loc;
+      return;
     default:
       break;
   }
@@ -263,13 +285,9 @@ VarLocation ResolveVariable(Interp& I) {
   int d = Memory::load16(block);
   uint32_t element = 0;
   for (int k = 0; k < d; ++k) {
-    EvalExpression(I);
-    WordResult w = ValueAsWord(TopValue(I));
-    I.calc.Pop();
-    uint16_t maxIndex = Memory::load16(block + 4 + 4 * k);
-    uint16_t stride = Memory::load16(block + 6 + 4 * k);
-    if (!w.ok || w.value > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
-    element += uint32_t(w.value) * stride;
+    uint16_t maxIndex = Memory::load16(block + array_block::MaxIndexOffset(k));
+    uint16_t stride = Memory::load16(block + array_block::StrideOffset(k));
+    element += uint32_t(EvalIndex(I, maxIndex)) * stride;
     uint8_t next = PeekItem(I);
     if (k + 1 < d) {
       if (next == tok::kComma) { ++I.tp; continue; }
@@ -280,7 +298,6 @@ VarLocation ResolveVariable(Interp& I) {
   uint16_t elemWords = ElementWords(I, loc.cls);
   loc.addr = Linear(storage) + kArrayHeaderBytes + element * (2u * elemWords);
   loc.capacity = loc.cls == tok::kVarShortArray ? 0 : uint16_t(elemWords - 1);
-  return loc;
 }
 
 void LoadLocation(Interp& I, const VarLocation& loc) {
@@ -331,10 +348,36 @@ void StoreValue(Interp& I, const VarLocation& loc, ValueRef v) {
   v.copyTo(dst);
 }
 
+namespace {
+
+// Stores a small integer by the assignment rules.
+void StoreSmall(Interp& I, const VarLocation& loc, fast::Small v) {
+  uint8_t* dst = I.mem.linear(loc.addr);
+  if (loc.isShort()) return Memory::store16(dst, fast::ToShort(v));
+  fast::StoreLong(dst, v, loc.capacity);
+}
+
+}  // namespace
+
+void AssignmentHandler(Interp& I) {
+  uint16_t ref = uint16_t(I.tp - 1);
+  uint16_t tp;
+  if (fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
+  I.tp = ref;
+  AssignStatement(I);
+}
+
 void AssignStatement(Interp& I) {
-  VarLocation loc = ResolveVariable(I);
+  VarLocation loc;
+  ResolveVariableInto(I, loc);
   uint8_t t = PeekItem(I);
   if (t == tok::kEq) {
+    uint16_t pos = uint16_t(I.tp + 1);
+    fast::Small v;
+    if (fast::Expression(I, pos, v)) {
+      I.tp = pos;
+      return StoreSmall(I, loc, v);
+    }
     ++I.tp;
     EvalExpression(I);
   } else if (I.mem.byte(uint16_t(I.tp + 1)) == tok::kEq &&

@@ -28,7 +28,12 @@ struct VarLocation {
 
 // At a bound variable reference: resolves it, evaluating array indices, and
 // leaves the TextPointer after it (after the ")" of an element).
-VarLocation ResolveVariable(Interp& I);
+void ResolveVariableInto(Interp& I, VarLocation& loc);
+inline VarLocation ResolveVariable(Interp& I) {
+  VarLocation loc;  // filled in place: no struct return through the stack
+  ResolveVariableInto(I, loc);
+  return loc;
+}
 // Pushes a copy of the referenced value (a short location gives a one-word integer).
 void LoadVariable(Interp& I);
 // Pushes a copy of the value at a location.
@@ -39,8 +44,11 @@ void StoreValue(Interp& I, const VarLocation& loc, ValueRef v);
 // Converts v to the ShortValue word a short location holds.
 uint16_t ToShortValue(ValueRef v);
 
-// The statement that starts with a variable reference: `v = x` and `v op= x`.
+// The statement that starts with a variable reference: `v = x` and `v op= x`,
+// entered at the reference.
 void AssignStatement(Interp& I);
+// The same as the handler of the variable tokens: entered after the class byte.
+void AssignmentHandler(Interp& I);
 
 // Binding. BindProgram binds every reference of the program if it is not
 // bound yet ("Variables too many. Asave the program and do New."); BindItems

@@ -1,0 +1,143 @@
+#include "exec/var_statements.h"
+
+#include <algorithm>
+
+#include "arith/integer.h"
+#include "funcs/clock_functions.h"
+#include "host/error.h"
+#include "text/tokens.h"
+#include "value/eval.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+// The operand of these statements: a variable reference. The array-block
+// and expanded-memory forms (`inc ema(`, `swap block`, ...) are not
+// implemented yet: array blocks, expanded-memory arrays.
+VarLocation Operand(Interp& I) {
+  if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
+  return ResolveVariable(I);
+}
+
+// Runs `each` on every operand of a list v[, v...].
+template <typename F>
+void ForEachOperand(Interp& I, F&& each) {
+  for (;;) {
+    each(Operand(I));
+    if (PeekItem(I) != tok::kComma) return;
+    ++I.tp;
+  }
+}
+
+inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : int(w); }
+
+void StepShort(uint8_t* p, int delta) {
+  int r = SignedShort(Memory::load16(p)) + delta;
+  if (r >= 0x8000 || r <= -0x8000) Raise(ErrorCode::Overflow);
+  Memory::store16(p, r < 0 ? uint16_t(kSignBit | -r) : uint16_t(r));
+}
+
+// +-1 on a long or extra-long integer: in place while the value cannot
+// outgrow its location; at full length through a calculation slot, so a
+// carry past the capacity fails with "Overflow" and leaves the value as it
+// was.
+void StepLong(Interp& I, const VarLocation& loc, bool up) {
+  ValueRef v(I.mem.linear(loc.addr));
+  uint16_t h = v.header();
+  if ((h & kTypeMask) != kTypeInteger) Raise(ErrorCode::IllegalParameter);
+  if (h == 1 && up && v.word(1) != 0xFFFF) return v.setWord(1, uint16_t(v.word(1) + 1));
+  if ((h & kLenMask) < loc.capacity) return up ? AddWord(v, 1) : SubWord(v, 1);
+  LoadLocation(I, loc);
+  ValueRef t = TopValue(I);
+  up ? AddWord(t, 1) : SubWord(t, 1);
+  StoreValue(I, loc, t);
+  I.calc.Pop();
+}
+
+void IncDec(Interp& I, bool up) {
+  ForEachOperand(I, [&](const VarLocation& loc) {
+    if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
+    StepLong(I, loc, up);
+  });
+}
+
+// Size groups of `swap`: short, long, extra-long.
+int SizeGroup(uint8_t cls) { return (cls - tok::kVarShort) / 2; }
+
+}  // namespace
+
+void IncStatement(Interp& I) { IncDec(I, true); }
+void DecStatement(Interp& I) { IncDec(I, false); }
+
+void ClrStatement(Interp& I) {
+  if (PeekItem(I) == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == tok::cmd::kTime) {
+    I.tp += 2;
+    return ClrTimeStatement(I);
+  }
+  ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); });
+}
+
+void NegStatement(Interp& I) {
+  ForEachOperand(I, [&](const VarLocation& loc) {
+    uint8_t* p = I.mem.linear(loc.addr);
+    if (loc.isShort()) {
+      uint16_t w = Memory::load16(p);
+      if (w != 0) Memory::store16(p, uint16_t(w ^ kSignBit));
+      return;
+    }
+    NegateValue(ValueRef(p));
+  });
+}
+
+void SwapStatement(Interp& I) {
+  VarLocation a = Operand(I);
+  Expect(I, tok::kComma);
+  VarLocation b = Operand(I);
+  if (SizeGroup(a.cls) != SizeGroup(b.cls)) Raise(ErrorCode::TypeMismatch);
+  uint8_t* pa = I.mem.linear(a.addr);
+  uint8_t* pb = I.mem.linear(b.addr);
+  if (pa == pb) return;
+  size_t words = 1;
+  if (!a.isShort()) {
+    // Both values with their headers; never more than the smaller location holds.
+    words = 1 + std::max(ValueRef(pa).len(), ValueRef(pb).len());
+    words = std::min<size_t>(words, 1 + std::min(a.capacity, b.capacity));
+  }
+  std::swap_ranges(pa, pa + 2 * words, pb);
+}
+
+void ReduceStatement(Interp& I) {
+  VarLocation la = Operand(I);
+  Expect(I, tok::kComma);
+  VarLocation lb = Operand(I);
+  LoadLocation(I, la);
+  LoadLocation(I, lb);
+  ValueRef a = SecondValue(I), b = TopValue(I);
+  if (!a.isInteger() || !b.isInteger()) Raise(ErrorCode::IllegalParameter);
+  if (b.isZero()) {
+    if (!a.isZero()) SetSmallInt(a, 1);
+  } else {
+    if (b.negative()) {
+      NegateValue(b);
+      NegateValue(a);
+    }
+    if (a.isZero()) {
+      SetSmallInt(b, 1);
+    } else {
+      PushValue(I, a);
+      ValueRef g = TopValue(I);
+      Gcd(I.arith, g, b);
+      IntDivMod(I.arith, a, g);
+      IntDivMod(I.arith, b, g);
+      I.calc.Pop();
+    }
+  }
+  StoreValue(I, la, a);
+  StoreValue(I, lb, b);
+  I.calc.Pop();
+  I.calc.Pop();
+}
+
+}  // namespace kalmir
