@@ -155,6 +155,10 @@ void InstallHooks(Interp& I) {
   I.tables = &BuiltinTables();
   I.hooks.userFunction = UserFunctionCall;
   I.hooks.commandFunction = CommandFunction;
+  I.hooks.runStatements = RunStatements;
+  I.hooks.lineStart = LineStart;
+  I.hooks.breakAt = BreakAt;
+  I.hooks.endProgram = EndStatement;
 }
 
 }  // namespace kalmir

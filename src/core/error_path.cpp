@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/file_table.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "text/line_store.h"
@@ -15,7 +16,7 @@ bool HandleError(Interp& I, ErrorCode code) {
     I.cont = Continuation{};
     I.blockActive = false;
     ResetRunState(I, /*keepTrap=*/true);
-    CloseAllFiles(I);
+    CloseFileTable(I);
   }
   I.con.mask = kDevScreen;
 

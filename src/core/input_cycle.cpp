@@ -1,6 +1,5 @@
 #include "core/input_cycle.h"
 
-#include "core/control.h"
 #include "core/error_path.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "arith/decimal.h"
-#include "core/control.h"
 #include "core/statement_loop.h"
 #include "exec/labels.h"
 #include "files/file_table.h"
@@ -42,18 +41,6 @@ bool InsideExpressionCall(const Interp& I) {
 
 }  // namespace
 
-void ResetRunState(Interp& I, bool keepTrap) {
-  I.cont = Continuation{};
-  I.calc.Reset();
-  I.opTop = 0;
-  I.forDepth = 0;
-  I.routineDepth = 0;
-  I.saveTop = 0;
-  I.readPos = mm::kTextStart;
-  I.readInData = false;
-  if (!keepTrap) I.errorTrap = 0;
-}
-
 void BreakAt(Interp& I, uint16_t p) {
   I.con.FlushTypeAhead();
   if (InsideExpressionCall(I)) {
@@ -73,8 +60,6 @@ void BreakAt(Interp& I, uint16_t p) {
   throw ToPrompt{false};
 }
 
-void CloseAllFiles(Interp& I) { CloseFileTable(I); }
-void ResetOutputRouting(Interp& I) { ResetRedirection(I); }
 
 void PrepareProgram(Interp& I) {
   PrepareLabels(I);
@@ -89,7 +74,7 @@ void RunCommand(Interp& I) {
     // A file name: load that program (also from a running program), then
     // start it with the output routing reset and the default precision.
     LoadProgramForRun(I);
-    ResetOutputRouting(I);
+    ResetRedirection(I);
     SetDefaults(I.prec);
   } else {
     if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
@@ -99,7 +84,7 @@ void RunCommand(Interp& I) {
   PrepareLabels(I);
   UnbindJumps(I.mem, I.text);
   ClearLinkCaches(I.mem, I.text);
-  CloseAllFiles(I);
+  CloseFileTable(I);
   ResetRunState(I);
   UnbindVariables(I.mem, I.text);
   ClearVariables(I);
@@ -121,7 +106,7 @@ void ContCommand(Interp& I) {
 }
 
 void EndStatement(Interp& I) {
-  CloseAllFiles(I);
+  CloseFileTable(I);
   if (I.con.printerUsed) {
     uint8_t saved = I.con.mask;
     I.con.mask = kDevPrinter;
@@ -149,8 +134,8 @@ void NewCommand(Interp& I) {
   ResetRunState(I);
   I.currentLine = 0;
   ForgetProgram(I.mem, I.text);
-  CloseAllFiles(I);
-  ResetOutputRouting(I);
+  CloseFileTable(I);
+  ResetRedirection(I);
   SetDefaults(I.prec);
   I.trace = TraceState{};
   ClearVariables(I);
@@ -190,8 +175,8 @@ void FreeCommand(Interp& I) {
 }
 
 void SystemCommand(Interp& I) {
-  CloseAllFiles(I);
-  ResetOutputRouting(I);
+  CloseFileTable(I);
+  ResetRedirection(I);
   throw LeaveInterpreter{0};
 }
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/file_table.h"
 #include "console/console.h"
-#include "core/control.h"
+#include "host/error.h"
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
@@ -175,8 +176,8 @@ std::string OwnDirectory() {
 // What `system` undoes: files closed, output routing reset, the cursor and
 // the key line restored, the break handler given back, buffers flushed.
 void ShutDown(Interp& I, DosFiles& files, const struct sigaction& previousBreak) {
-  CloseAllFiles(I);
-  ResetOutputRouting(I);
+  CloseFileTable(I);
+  ResetRedirection(I);
   I.con.insertMode = false;
   I.con.ShowCursor();
   I.con.EraseKeyLine();

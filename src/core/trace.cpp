@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/control.h"
+#include "host/error.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"

@@ -1,6 +1,5 @@
 #include "exec/jumps.h"
 
-#include "core/statement_loop.h"
 #include "exec/labels.h"
 #include "host/error.h"
 #include "text/line_store.h"
@@ -63,10 +62,10 @@ void JumpToTarget(Interp& I) {
   switch (I.mem.byte(item)) {
     case tok::kNumWord:
       I.tp = BindLine(I, item);
-      return LineStart(I);
+      return I.hooks.lineStart(I);
     case tok::kLineBound:
       I.tp = I.mem.word(uint16_t(item + 1));
-      return LineStart(I);
+      return I.hooks.lineStart(I);
     case tok::kLabel: {
       uint16_t target = LabelItemTarget(I, item);
       BindLabel(I, item, target);

@@ -1,6 +1,5 @@
 #include "exec/loops.h"
 
-#include "core/run_state.h"
 #include "exec/conditionals.h"
 #include "exec/scan.h"
 #include "host/error.h"
@@ -201,7 +200,7 @@ void ForStatement(Interp& I) {
   uint8_t b = PeekItem(I);
   if (b == tok::kEol) {
     uint16_t next = NextLineItems(I.mem, I.tp);
-    if (next == 0) EndStatement(I);
+    if (next == 0) I.hooks.endProgram(I);
     body = SkipLabel(I.mem, next);
   } else if (b == tok::kColon) {
     ++body;

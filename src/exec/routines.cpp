@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "core/run_state.h"
-#include "core/statement_loop.h"
 #include "exec/jumps.h"
 #include "exec/labels.h"
 #include "exec/save_stack.h"
@@ -390,7 +388,7 @@ void EnterRoutine(Interp& I, int frame, uint16_t routine) {
   I.tp = PassArguments(I, frame, routine);
   RunHeader(I);
   I.routines[frame].saveMark = I.saveTop;
-  LineStart(I);
+  I.hooks.lineStart(I);
 }
 
 RoutineFrame& ReturningFrame(Interp& I) {
@@ -419,7 +417,7 @@ void UserFunctionCall(Interp& I) {
   ++I.tp;  // fn
   int frame = PushFrame(I, true);
   EnterRoutine(I, frame, ResolveCallTarget(I, true));
-  RunStatements(I, frame + 1);
+  I.hooks.runStatements(I, frame + 1);
   // The nested loop also ends when a direct line does; the function has
   // then given no value.
   if (I.routineDepth > frame) Raise(ErrorCode::LackOfReturnValue);

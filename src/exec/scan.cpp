@@ -1,6 +1,5 @@
 #include "exec/scan.h"
 
-#include "core/statement_loop.h"
 #include "text/items.h"
 
 namespace kalmir {
@@ -47,7 +46,7 @@ void SkipToStatementEnd(Interp& I) {
       uint16_t next = NextLineItems(I.mem, pos);
       if (next == 0) break;
       I.tp = next;
-      LineStart(I);
+      I.hooks.lineStart(I);
       return;
     }
     pos = NextItemPos(I.mem, pos);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/control.h"
 #include "exec/labels.h"
 #include "host/clock.h"
 #include "host/error.h"

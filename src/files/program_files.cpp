@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/control.h"
-#include "core/run_state.h"
+#include "files/file_table.h"
 #include "exec/labels.h"
 #include "files/file_name.h"
 #include "files/host_read.h"
@@ -150,7 +149,7 @@ ErrorCode ReadError(ReadOutcome r) {
 // precision, stacks and variables reset as by `new`, link caches cleared
 // whatever the file held.
 void FinishLoad(Interp& I, uint16_t end) {
-  CloseAllFiles(I);
+  CloseFileTable(I);
   SetDefaults(I.prec);
   ResetRunState(I);
   InvalidateLabels(I);

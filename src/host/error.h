@@ -94,4 +94,16 @@ struct BasicError {
 
 [[noreturn]] void Raise(ErrorCode code);
 
+// Besides errors, control leaves the statement loop in two more ways, also
+// as exceptions, so that nested statement loops (user functions inside
+// expressions) unwind cleanly:
+// back to the input cycle, printing the "OK " prompt first when `prompt`;
+struct ToPrompt {
+  bool prompt;
+};
+// and out of the interpreter (`system`, the end of input).
+struct LeaveInterpreter {
+  int status = 0;
+};
+
 }  // namespace kalmir

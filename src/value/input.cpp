@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/run_state.h"
 #include "files/redirection.h"
 #include "host/error.h"
 #include "host/memory_map.h"
@@ -66,7 +65,7 @@ Answer ReadAnswer(Interp& I, uint16_t statementStart, uint8_t* fileLine) {
   uint16_t count = I.con.ReadLine();
   if (I.breakArmed) *I.breakArmed = 0;
   I.con.HideCursor();
-  if (count == 0) BreakAt(I, statementStart);   // abandoned with Ctrl-C
+  if (count == 0) I.hooks.breakAt(I, statementStart);   // abandoned with Ctrl-C
   const uint8_t* line = I.mem.ds(mm::kInputLineText);
   size_t n = count - 1u;
   size_t k = AnswerStart(line, n, I.mem.ds(prompt.start), prompt.length);

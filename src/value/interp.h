@@ -45,6 +45,15 @@ struct DispatchTables {
 struct Hooks {
   Handler userFunction = nullptr;     // `fn` / period call inside an expression
   Handler commandFunction = nullptr;  // FunctionPrefix + 0x88, 0x99, 0x9A as operands
+  // The statement loop, for the statements that run one of their own (a user
+  // function's body) or continue at a line start (jumps).
+  void (*runStatements)(Interp&, int routineDepth) = nullptr;
+  Handler lineStart = nullptr;
+  // Break at a position (a Ctrl-C seen while printing or reading input);
+  // does not return.
+  void (*breakAt)(Interp&, uint16_t pos) = nullptr;
+  // `end`, also reached when a statement runs off the end of the program.
+  Handler endProgram = nullptr;
 };
 
 // ---- Run-time records of the statements ------------------------------------------
@@ -177,5 +186,27 @@ struct Interp {
   // path and length. Cleared when used.
   const char* tailProgram = nullptr;
 };
+
+// Whether a position lies inside the program text (not the direct line).
+inline bool InProgramText(const Interp& I, uint16_t p) {
+  return p >= mm::kTextStart && p < I.text.end;
+}
+
+// The reset of the run state (by `run`, `new`, `revive`, loading and every
+// error that is not kept in direct mode): the calculation and operator
+// stacks, the for, routine and save stacks are emptied, the continuation is
+// cleared, `read` starts again at the program's start, and the error trap is
+// cleared unless `keepTrap`.
+inline void ResetRunState(Interp& I, bool keepTrap = false) {
+  I.cont = Continuation{};
+  I.calc.Reset();
+  I.opTop = 0;
+  I.forDepth = 0;
+  I.routineDepth = 0;
+  I.saveTop = 0;
+  I.readPos = mm::kTextStart;
+  I.readInData = false;
+  if (!keepTrap) I.errorTrap = 0;
+}
 
 }  // namespace kalmir

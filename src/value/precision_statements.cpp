@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/run_state.h"
+#include "files/file_table.h"
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/eval.h"
@@ -70,7 +70,7 @@ void WordStatement(Interp& I) {
   Setting s = ReadSetting(I, I.prec.wordMax);
   RequireOutsideRoutine(I);
   I.prec.word = s.value;
-  CloseAllFiles(I);
+  CloseFileTable(I);
   RelayoutVariables(I);
   if (!s.silent) PrintWordLine(I);
 }
@@ -83,7 +83,7 @@ void PointStatement(Interp& I) {
   // refused while any long variable holds one; a typed line clears them all.
   if (!I.directLine && AnyRealStored(I)) Raise(ErrorCode::FractionalExists);
   SetPoint(I.prec, s.value);
-  CloseAllFiles(I);
+  CloseFileTable(I);
   if (I.directLine) RelayoutVariables(I);
   if (!s.silent) PrintPointLine(I);
 }

@@ -1,6 +1,5 @@
 #include "value/print.h"
 
-#include "core/run_state.h"
 #include "files/redirection.h"
 #include "host/error.h"
 #include "host/printer.h"
@@ -42,7 +41,7 @@ class DeviceSink final : public TextSink {
   void Poll() {
     if (I_.con.PollNumberOutput() != PollResult::Break) return;
     I_.con.mask = st_.maskBefore;
-    BreakAt(I_, st_.statementStart);
+    I_.hooks.breakAt(I_, st_.statementStart);
   }
   Interp& I_;
   const PrintState& st_;

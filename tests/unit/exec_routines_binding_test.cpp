@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/control.h"
+#include "host/error.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "exec/labels.h"

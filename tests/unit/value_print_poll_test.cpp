@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "console_test_backend.h"
-#include "core/control.h"
+#include "core/dispatch_tables.h"
+#include "host/error.h"
 #include "value/interp.h"
 #include "value/print.h"
 #include "value/strings.h"
@@ -16,6 +17,7 @@ namespace {
 class PollTest : public ConsoleTest {
  protected:
   PollTest() : I(std::make_unique<Interp>(mem, con)) {
+    InstallHooks(*I);
     text_.assign(1000, 'd');
     value_.resize(2 * (kSlotWords + 1));
     MakeString(ValueRef(value_.data()), reinterpret_cast<const uint8_t*>(text_.data()),
