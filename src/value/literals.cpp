@@ -31,15 +31,6 @@ void ReadIntegerLiteral(Interp& I, ValueRef v) {
   }
 }
 
-// Moves the data words of v up by `words`, filling with zeros below.
-void ShiftWordsUp(ValueRef v, uint16_t words, uint16_t typeBits) {
-  uint16_t len = v.len();
-  if (len + words > kMaxWords) Raise(ErrorCode::Overflow);
-  std::memmove(v.data() + 2 * words, v.data(), 2 * len);
-  std::memset(v.data(), 0, 2 * words);
-  v.setHeader(uint16_t((v.header() & kSignBit) | typeBits | (len + words)));
-}
-
 // v := v div 10 for a non-negative integer magnitude of any length.
 void DivideByTen(ValueRef v) {
   uint32_t r = 0;
@@ -66,7 +57,7 @@ void MakeImaginary(ValueRef v) {
 
 void DecimalFraction(Interp& I, ValueRef intPart, ValueRef fraction) {
   uint16_t p = I.prec.point;
-  ShiftWordsUp(fraction, p, kTypeInteger);
+  ShiftUpWords(fraction, p);
   while (!(fraction.len() == p + 1 && fraction.word(p + 1) == 1)) DivideByTen(fraction);
   uint16_t len = p;
   while (len > 0 && fraction.word(len) == 0) --len;
@@ -75,7 +66,7 @@ void DecimalFraction(Interp& I, ValueRef intPart, ValueRef fraction) {
     fraction.copyTo(intPart.bytes());
     return;
   }
-  ShiftWordsUp(intPart, p, kRealBit);
+  IntegerToReal(intPart, p);
   IntAdd(I.arith, intPart, fraction);
 }
 

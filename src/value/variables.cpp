@@ -330,18 +330,10 @@ void LoadVariable(Interp& I) {
   LoadLocation(I, loc);
 }
 
-uint16_t ToShortValue(ValueRef v) {
-  uint16_t h = v.header();
-  if (h == 0) return 0;
-  if ((h & kTypeMask) != kTypeInteger) Raise(ErrorCode::MustBeInteger);
-  if ((h & kLenMask) != 1 || v.word(1) >= 0x8000) Raise(ErrorCode::Overflow);
-  return uint16_t(v.word(1) | (h & kSignBit));
-}
-
 void StoreValue(Interp& I, const VarLocation& loc, ValueRef v) {
   uint8_t* dst = I.mem.linear(loc.addr);
   if (loc.isShort()) {
-    Memory::store16(dst, ToShortValue(v));
+    Memory::store16(dst, StoreShortValue(v));
     return;
   }
   if (v.len() > loc.capacity) Raise(ErrorCode::Overflow);

@@ -41,8 +41,6 @@ void LoadLocation(Interp& I, const VarLocation& loc);
 // Stores v by the assignment rules of the location's class ("Must be
 // integer", "Overflow").
 void StoreValue(Interp& I, const VarLocation& loc, ValueRef v);
-// Converts v to the ShortValue word a short location holds.
-uint16_t ToShortValue(ValueRef v);
 
 // The statement that starts with a variable reference: `v = x` and `v op= x`,
 // entered at the reference.
