@@ -58,7 +58,14 @@ void MakeImaginary(ValueRef v) {
 void DecimalFraction(Interp& I, ValueRef intPart, ValueRef fraction) {
   uint16_t p = I.prec.point;
   ShiftUpWords(fraction, p);
-  while (!(fraction.len() == p + 1 && fraction.word(p + 1) == 1)) DivideByTen(fraction);
+  // Divide until the value lies below 2 * 65536^P: a literal led by the
+  // digit 1 then holds 1.f in P + 1 words. A number that is not led by a 1
+  // (only a program file or `poke` can make one) stops as soon as it falls
+  // below that bound instead of dividing forever.
+  auto atLeastTwo = [&] {
+    return fraction.len() > p + 1 || (fraction.len() == p + 1 && fraction.word(p + 1) >= 2);
+  };
+  while (atLeastTwo()) DivideByTen(fraction);
   uint16_t len = p;
   while (len > 0 && fraction.word(len) == 0) --len;
   fraction.setHeader(len == 0 ? 0 : uint16_t(kRealBit | len));

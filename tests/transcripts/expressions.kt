@@ -123,3 +123,14 @@ Calculation stack full
 print 1+(1+(1+(1+(1+1))))
  6 
 OK 
+
+=== a fraction item not led by the digit 1 (only a file can hold one) still ends
+%file-hex FR.KM 0c 00 0a 00 03 99 f0 2e f1 02 00 0d 00 00
+load "fr"
+run
+---
+load "fr"
+OK 
+run
+ 0.2 
+OK 
