@@ -226,7 +226,14 @@ int RunInterpreter(const Options& opt) {
 }  // namespace
 
 int RunSession(const SessionSetup& setup) {
-  auto mem = std::make_unique<Memory>();
+  std::unique_ptr<Memory> ownMemory;
+  Memory* mem = setup.memory;
+  if (mem) {
+    std::memset(mem->raw(), 0, mm::kImageSize);
+  } else {
+    ownMemory = std::make_unique<Memory>();
+    mem = ownMemory.get();
+  }
   PrinterDevice printer(setup.printerTarget);
   Console con(*mem, *setup.backend, printer);
   con.quiet = setup.quiet;

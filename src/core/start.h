@@ -12,6 +12,7 @@
 namespace kalmir {
 
 struct Interp;
+class Memory;
 
 // The largest long-variable length (`word`) for a variable heap from
 // paragraph `heapSeg` up to the shadow screen at `shadowSeg`: what is left
@@ -37,6 +38,10 @@ struct SessionSetup {
   // break flag is the session's own and nothing arms it.
   bool catchInterrupt = false;
   bool pauseListings = false;         // a quarter tick between listed lines (a watching user)
+  // The machine's memory to use, cleared to zero at the start as a new one
+  // is; none: the session makes its own. (A harness running many sessions
+  // saves mapping a fresh megabyte for each.)
+  Memory* memory = nullptr;
   // Called once start-up is complete, just before the input cycle; a
   // harness may look at or adjust the interpreter's state there.
   std::function<void(Interp&)> onStarted;

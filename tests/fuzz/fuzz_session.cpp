@@ -16,6 +16,7 @@
 #include "core/dispatch_tables.h"
 #include "core/start.h"
 #include "host/batch_console.h"
+#include "host/memory.h"
 #include "value/interp.h"
 
 namespace kalmir::fuzz {
@@ -91,23 +92,29 @@ const DispatchTables& CountedTables() {
 
 // ---- The file root -------------------------------------------------------------------
 
-// A directory of this process below the temporary directory; each session
-// gets a fresh "root" inside it. Removed when the process ends normally.
+// A directory of this process below the temporary directory, the root of
+// every session: emptied before each one (creating and removing a directory
+// per session costs more than the session itself on some file systems).
+// Removed when the process ends normally.
 class ScratchArea {
  public:
   ScratchArea() {
     base_ = fs::temp_directory_path() / ("kalmir-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(base_);
+    fs::create_directories(base_ / "root");
   }
   ~ScratchArea() { Remove(base_); }
 
-  fs::path FreshRoot() {
+  fs::path EmptyRoot() {
     fs::path root = base_ / "root";
-    Remove(root);
-    fs::create_directory(root);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec))
+      Remove(it->path());
+    if (!fs::is_directory(root, ec)) {   // a program cannot remove it, but be sure
+      Remove(root);
+      fs::create_directories(root);
+    }
     return root;
   }
-  void Clear() { Remove(base_ / "root"); }
 
  private:
   // A program may have made files or directories read-only; they go all
@@ -126,6 +133,13 @@ class ScratchArea {
   fs::path base_;
 };
 
+// One memory for every session: mapping a fresh megabyte for each costs
+// more than most sessions.
+Memory& SessionMemory() {
+  static Memory mem;
+  return mem;
+}
+
 ScratchArea& Scratch() {
   static ScratchArea area;
   return area;
@@ -142,7 +156,7 @@ void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
 
 SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<RootFile>& files,
                              long statementBudget) {
-  fs::path root = Scratch().FreshRoot();
+  fs::path root = Scratch().EmptyRoot();
   for (const RootFile& f : files) WriteFile(root / f.name, f.bytes);
 
   const bool echo = std::getenv("KALMIR_FUZZ_ECHO") != nullptr;
@@ -167,6 +181,7 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     MemoryKeyboard keyboard(keys, outFd);
     SessionSetup setup;
     setup.backend = &keyboard;
+    setup.memory = &SessionMemory();
     setup.printerTarget = (root / "kalmir.prn").string();
     setup.startDirectory = root.string();
     setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
@@ -175,7 +190,6 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     result.status = RunSession(setup);
   }
   result.budgetSpent = budget.spent;
-  Scratch().Clear();
   return result;
 }
 

@@ -28,7 +28,7 @@ struct SessionResult {
 inline constexpr long kStatementBudget = 200'000;
 
 // Runs a session over `keys` in a fresh, empty file root holding `files`,
-// with a printer file in that root; the root is removed afterwards. The
+// with a printer file in that root. The
 // session ends at the end of the keys, at `system`, or when the statement
 // budget is spent. Nothing is caught but the interpreter's own exits: any
 // other exception passes to the caller. With KALMIR_FUZZ_ECHO set in the

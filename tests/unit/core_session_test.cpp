@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "console_test_backend.h"
 #include "core/start.h"
+#include "host/memory.h"
 #include "value/interp.h"
 
 namespace kalmir {
@@ -55,6 +57,17 @@ TEST_F(SessionTest, RunsTypedLinesInItsOwnRootUntilTheKeysEnd) {
   EXPECT_TRUE(fs::exists(root / "drive" / "p.KM"));
   // The program's end sends CR LF to a printer it used.
   EXPECT_EQ(Read(root / "printer.out"), "on paper\r\n\r\n");
+}
+
+TEST_F(SessionTest, AGivenMemoryStartsClearedAsANewOneDoes) {
+  Memory mem;
+  std::memset(mem.raw(), 0xA5, mm::kImageSize);
+  setup.memory = &mem;
+  setup.quiet = true;
+  backend.Type("print a;b$\n");
+  EXPECT_EQ(RunSession(setup), 0);
+  EXPECT_EQ(backend.out.text(), " 0  0 \n");
+  EXPECT_EQ(mem.linear(0xB8000)[0], 0);   // untouched by a text session
 }
 
 TEST_F(SessionTest, SystemLeavesWithTheRestOfTheKeysUnread) {
