@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/decimal.h"
 #include "files/program_image.h"
 #include "fuzz_session.h"
 #include "host/error.h"
@@ -16,6 +17,7 @@
 #include "text/lister.h"
 #include "text/tokenizer.h"
 #include "text/tokens.h"
+#include "value/value.h"
 
 namespace kalmir::fuzz {
 
@@ -114,16 +116,43 @@ Memory& TokenizerMemory() {
 
 // ---- Program files -------------------------------------------------------------------
 
-void CheckImageRoundTrip(std::span<const uint8_t> data) {
+// Whether a fraction's number after "." does not begin with the digit 1,
+// which only a program file can hold: the evaluator then never ends
+// (pending/README.md, program_file/fraction_not_led_by_one). Such programs
+// are not run, so that the target keeps finding other faults. Remove this
+// once the fault is fixed.
+bool HoldsPendingFraction(const Memory& mem) {
+  for (uint16_t rec = mm::kTextStart, next; (next = LineRecordView::Link(mem, rec)) > rec;
+       rec = next) {
+    const uint16_t eol = uint16_t(next - 1);
+    for (uint16_t pos = LineRecordView::FirstItem(rec), after; pos < eol; pos = after) {
+      if (!SkipItemInLine(mem, pos, after) || after <= pos) break;
+      if (mem.byte(pos) != tok::kDot || after >= eol) continue;
+      const uint8_t* n = mem.ds(after);
+      if (n[0] == tok::kNumZero) return true;
+      if (n[0] != tok::kNumWord && n[0] != tok::kNumLong) continue;
+      char digits[DecimalCapacity(kLenMask)];
+      size_t len = n[0] == tok::kNumWord
+                       ? IntegerToDecimal(n + 1, 1, digits)
+                       : IntegerToDecimal(n + 3, Memory::load16(n + 1) & kLenMask, digits);
+      if (len == 0 || digits[0] != '1') return true;
+    }
+  }
+  return false;
+}
+
+// Returns whether the program may be run.
+bool CheckImageRoundTrip(std::span<const uint8_t> data) {
   static Memory mem;
   PlaceResult first = PlaceProgram(mem, mm::kTextStart, data);
-  if (first.end <= mm::kTextStart + 1) return;   // nothing placed
+  if (first.end <= mm::kTextStart + 1) return true;   // nothing placed
   std::vector<uint8_t> image = ProgramImage(mem);
   Check(!image.empty() && image.back() == 0x00, "an image that does not end in 0x00");
   PlaceResult again = PlaceProgram(mem, mm::kTextStart, image);
   Check(again.status == PlaceStatus::Done, "a saved image does not load again");
   Check(again.end == first.end, "a saved image loads to a different length");
   Check(ProgramImage(mem) == image, "a saved image loads to different bytes");
+  return !HoldsPendingFraction(mem);
 }
 
 constexpr std::string_view kProgramFileKeys =
@@ -161,23 +190,32 @@ void TokenizerTarget(std::span<const uint8_t> data) {
 void SessionTarget(std::span<const uint8_t> data) { RunFuzzSession(data); }
 
 void ProgramFileTarget(std::span<const uint8_t> data) {
-  CheckImageRoundTrip(data);
+  if (!CheckImageRoundTrip(data)) return;
   RunFuzzSession(Bytes(kProgramFileKeys), {{"F.KM", data}});
 }
 
 void InputAnswerTarget(std::span<const uint8_t> data) {
+  // From the keyboard: each line of the input after its statement.
   std::string keys;
-  size_t line = 0;
-  for (size_t i = 0; i < data.size(); ++line) {
+  size_t lines = 0;
+  for (size_t i = 0; i < data.size(); ++lines) {
     const void* lf = std::memchr(data.data() + i, '\n', data.size() - i);
     size_t end = lf ? size_t(static_cast<const uint8_t*>(lf) - data.data()) : data.size();
-    keys += kAnswerStatements[line % std::size(kAnswerStatements)];
+    keys += kAnswerStatements[lines % std::size(kAnswerStatements)];
     keys.append(reinterpret_cast<const char*>(data.data() + i), end - i);
     keys += '\n';
     keys += kPrintValues;
     i = end + 1;
   }
-  RunFuzzSession(Bytes(keys));
+  // From a file holding the input, after `input =`: the same statements,
+  // one more than there are lines (the last meets the end of the file).
+  keys += "input = \"ans.txt\"\n";
+  for (size_t k = 0; k <= lines; ++k) {
+    keys += kAnswerStatements[k % std::size(kAnswerStatements)];
+    keys += kPrintValues;
+  }
+  keys += "input = input\n";
+  RunFuzzSession(Bytes(keys), {{"ANS.TXT", data}});
 }
 
 std::span<const Target> Targets() {

@@ -30,7 +30,8 @@ void SessionTarget(std::span<const uint8_t> data);
 void ProgramFileTarget(std::span<const uint8_t> data);
 
 // Each line of the input is typed as the answer to an `input` or
-// `strinput` statement; the values read are printed.
+// `strinput` statement, and the values read are printed; then the same
+// statements read the lines from the input as a file, after `input =`.
 void InputAnswerTarget(std::span<const uint8_t> data);
 
 struct Target {
