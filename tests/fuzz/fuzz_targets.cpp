@@ -116,8 +116,8 @@ Memory& TokenizerMemory() {
 
 // ---- Program files -------------------------------------------------------------------
 
-// Whether a fraction's number after "." does not begin with the digit 1,
-// which only a program file can hold: the evaluator then never ends
+// Whether a fraction's number after "." does not begin with the digit 1 (or
+// runs past its record), which only a program file can hold: the evaluator then never ends
 // (pending/README.md, program_file/fraction_not_led_by_one). Such programs
 // are not run, so that the target keeps finding other faults. Remove this
 // once the fault is fixed.
@@ -131,6 +131,9 @@ bool HoldsPendingFraction(const Memory& mem) {
       const uint8_t* n = mem.ds(after);
       if (n[0] == tok::kNumZero) return true;
       if (n[0] != tok::kNumWord && n[0] != tok::kNumLong) continue;
+      // A number running past its record holds bytes that binding changes.
+      uint16_t numberEnd;
+      if (!SkipItemInLine(mem, after, numberEnd) || numberEnd > eol) return true;
       char digits[DecimalCapacity(kLenMask)];
       size_t len = n[0] == tok::kNumWord
                        ? IntegerToDecimal(n + 1, 1, digits)
