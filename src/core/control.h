@@ -16,4 +16,16 @@ struct LeaveInterpreter {
   int status = 0;
 };
 
+// A direct line typed at the step prompt has ended: back to the step prompt
+// that read it, which waits for the next line.
+struct BackToStepPrompt {};
+
+// `run` or `cont` while step prompts wait below: the machine stack goes back
+// to the input loop's base, where execution continues at the TextPointer
+// (after the line-start actions for `run`). The step prompts and the
+// program they held are abandoned, as a stack reset abandons them.
+struct ContinueAtBase {
+  bool atLineStart;
+};
+
 }  // namespace kalmir

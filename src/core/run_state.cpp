@@ -106,6 +106,7 @@ void RunCommand(Interp& I) {
   BindProgram(I);
   if (I.text.Empty()) throw ToPrompt{true};
   I.tp = LineRecordView::FirstItem(mm::kTextStart);
+  if (I.stepPrompts > 0) throw ContinueAtBase{true};   // reset the machine stack
   LineStart(I);
 }
 
@@ -118,6 +119,7 @@ void ContCommand(Interp& I) {
   I.con.lprintMask = I.cont.lprintMask;
   I.tp = I.cont.pos;
   I.cont = Continuation{};
+  if (I.stepPrompts > 0) throw ContinueAtBase{false};
 }
 
 void EndStatement(Interp& I) {
