@@ -1,5 +1,6 @@
 #include "core/input_cycle.h"
 
+#include "core/control.h"
 #include "core/error_path.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"
@@ -27,17 +28,27 @@ bool RunsOnCanonicalText(const uint8_t* items) {
 }
 
 // Runs statements from `start` until the line or program ends, following the
-// error trap when one is set. Returns whether the prompt is printed.
+// error trap when one is set. Returns whether the prompt is printed. Only
+// the outermost execution, below every step prompt, is the input loop's
+// base where `run` and `cont` typed at a step prompt continue.
 bool Execute(Interp& I, uint16_t start) {
   I.tp = start;
+  bool lineStart = false;
   for (;;) {
     try {
+      if (lineStart) {
+        lineStart = false;
+        LineStart(I);
+      }
       RunStatements(I);
       return true;
     } catch (const BasicError& e) {
       if (!HandleError(I, e.code)) return false;
     } catch (const ToPrompt& t) {
       return t.prompt;
+    } catch (const ContinueAtBase& c) {
+      if (I.stepPrompts > 0) throw;
+      lineStart = c.atLineStart;
     }
   }
 }

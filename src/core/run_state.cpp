@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/control.h"
 #include "arith/decimal.h"
 #include "core/statement_loop.h"
 #include "exec/labels.h"
@@ -91,6 +92,7 @@ void RunCommand(Interp& I) {
   BindProgram(I);
   if (I.text.Empty()) throw ToPrompt{true};
   I.tp = LineRecordView::FirstItem(mm::kTextStart);
+  if (I.stepPrompts > 0) throw ContinueAtBase{true};   // reset the machine stack
   LineStart(I);
 }
 
@@ -103,6 +105,7 @@ void ContCommand(Interp& I) {
   I.con.lprintMask = I.cont.lprintMask;
   I.tp = I.cont.pos;
   I.cont = Continuation{};
+  if (I.stepPrompts > 0) throw ContinueAtBase{false};
 }
 
 void EndStatement(Interp& I) {

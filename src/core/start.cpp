@@ -175,7 +175,7 @@ std::string OwnDirectory() {
 
 // What `system` undoes: files closed, output routing reset, the cursor and
 // the key line restored, the break handler given back, buffers flushed.
-void ShutDown(Interp& I, DosFiles& files, const struct sigaction& previousBreak) {
+void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak) {
   CloseFileTable(I);
   ResetRedirection(I);
   I.con.insertMode = false;
@@ -185,13 +185,13 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction& previousBreak)
   // again) and expanded memory (released)
   files.CloseAll();
   files.FlushBuffers();
-  sigaction(SIGINT, &previousBreak, nullptr);
+  if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
   I.con.Flush();
 }
 
 // The two start-up failures: the message, then out as `system` goes, but
 // with a failure status.
-int StartFailure(Interp& I, DosFiles& files, const struct sigaction& previousBreak,
+int StartFailure(Interp& I, DosFiles& files, const struct sigaction* previousBreak,
                  const char* message) {
   I.con.Put('\n');
   I.con.Put('\n');
@@ -210,16 +210,41 @@ void ColdStart(Interp& I) {
 }
 
 int RunInterpreter(const Options& opt) {
-  auto mem = std::make_unique<Memory>();
   std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole();
-  PrinterDevice printer(PrinterDevice::DefaultTarget());
-  Console con(*mem, *backend, printer);
-  con.quiet = opt.quiet;
-  DosFiles files(StartDirectory(), ProcessEnvironment());
+  SessionSetup setup;
+  setup.backend = backend.get();
+  setup.printerTarget = PrinterDevice::DefaultTarget();
+  setup.startDirectory = StartDirectory();
+  setup.environment = ProcessEnvironment();
+  setup.ownDirectory = OwnDirectory();
+  setup.quiet = opt.quiet;
+  setup.tail = opt.tail;
+  setup.hostProgram = opt.hostProgram;
+  setup.catchInterrupt = true;
+  setup.pauseListings = ::isatty(0) && ::isatty(1);
+  return RunSession(setup);
+}
+
+}  // namespace
+
+int RunSession(const SessionSetup& setup) {
+  std::unique_ptr<Memory> ownMemory;
+  Memory* mem = setup.memory;
+  if (mem) {
+    std::memset(mem->raw(), 0, mm::kImageSize);
+  } else {
+    ownMemory = std::make_unique<Memory>();
+    mem = ownMemory.get();
+  }
+  PrinterDevice printer(setup.printerTarget);
+  Console con(*mem, *setup.backend, printer);
+  con.quiet = setup.quiet;
+  DosFiles files(setup.startDirectory, setup.environment);
   auto I = std::make_unique<Interp>(*mem, con);
+  volatile std::sig_atomic_t ownBreakFlag = 0;
   I->files = &files;
-  I->quiet = opt.quiet;
-  I->breakArmed = &gBreakArmed;
+  I->quiet = setup.quiet;
+  I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
@@ -229,13 +254,18 @@ int RunInterpreter(const Options& opt) {
   FillStackReserve(*mem);
   InstallKeywordTables(*mem);
   // The command-line tail becomes the input line.
-  std::string line = opt.hostProgram.empty() ? TailToInputLine(opt.tail) : "run\"" + opt.tail;
+  const bool tailIsHostProgram = !setup.hostProgram.empty();
+  std::string line = tailIsHostProgram ? "run\"" + setup.tail : TailToInputLine(setup.tail);
   uint16_t count = line.empty() ? 0 : PlaceInputLine(*mem, line);
-  if (!opt.hostProgram.empty()) I->tailProgram = opt.hostProgram.c_str();
+  if (tailIsHostProgram) I->tailProgram = setup.hostProgram.c_str();
   // The break handler; listings pause only where a user watches them.
-  struct sigaction previousBreak;
-  InstallBreakHandler(&previousBreak);
-  if (::isatty(0) && ::isatty(1)) I->listPauseNanos = kListPauseNanos;
+  struct sigaction previousBreakStore;
+  const struct sigaction* previousBreak = nullptr;
+  if (setup.catchInterrupt) {
+    InstallBreakHandler(&previousBreakStore);
+    previousBreak = &previousBreakStore;
+  }
+  if (setup.pauseListings) I->listPauseNanos = kListPauseNanos;
 
   // Memory: the variable heap runs from its base to the shadow screen.
   I->heap.top = mm::shadowSegment(uint16_t(con.height()), uint16_t(con.width()));
@@ -243,20 +273,21 @@ int RunInterpreter(const Options& opt) {
   if (wordMax == 0) return StartFailure(*I, files, previousBreak, "Give me enough memory.");
   I->prec.wordMax = wordMax;
 
-  if (!opt.quiet) PrintBanner(*I);
-  if (!LoadConstantsFile(*mem, files, OwnDirectory()))
+  if (!setup.quiet) PrintBanner(*I);
+  if (!LoadConstantsFile(*mem, files, setup.ownDirectory))
     return StartFailure(*I, files, previousBreak, "VEZUVOV7.DAT is needed.");
 
   I->heap.scalarBase = mm::kHeapSeg;
   SetDefaults(I->prec);
   ClearVariables(*I);
   ResetRunState(*I);
-  if (!opt.quiet) PrintWordLine(*I);
+  if (!setup.quiet) PrintWordLine(*I);
   ColdStart(*I);
 
-  if (count == 0 && !opt.quiet) PrintFreeText(*I);
+  if (count == 0 && !setup.quiet) PrintFreeText(*I);
+  if (setup.onStarted) setup.onStarted(*I);
   CycleOptions cycle;
-  cycle.quiet = opt.quiet;
+  cycle.quiet = setup.quiet;
   try {
     InputCycle(*I, cycle, count);
   } catch (const EndOfInput&) {
@@ -265,8 +296,6 @@ int RunInterpreter(const Options& opt) {
   ShutDown(*I, files, previousBreak);
   return 0;
 }
-
-}  // namespace
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {
   int32_t paragraphs = int32_t(shadowSeg) - int32_t(heapSeg) - mm::kHeapMinParagraphs;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/control.h"
 #include "host/error.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
@@ -30,10 +31,22 @@ void RestoreRouting(Interp& I) {
   I.con.lprintMask = I.cont.lprintMask;
 }
 
+// A step prompt waiting below the code that runs while it is active.
+struct StepPromptScope {
+  Interp& I;
+  explicit StepPromptScope(Interp& interp) : I(interp) { ++I.stepPrompts; }
+  ~StepPromptScope() { --I.stepPrompts; }
+};
+
 // Waits at the step prompt until Enter alone resumes the program. Lines typed
 // here are processed as at the prompt; a direct line runs and the step
-// prompt comes back.
+// prompt comes back. The prompt is one state, however many lines are typed
+// at it: the end of a typed line returns here (BackToStepPrompt) instead of
+// opening a prompt inside the line, and `run` or `cont` leave it for the
+// input loop's base (ContinueAtBase), so the host stack does not grow with
+// the lines typed.
 void StepPrompt(Interp& I) {
+  StepPromptScope scope(I);
   for (;;) {
     I.directLine = false;
     if (I.cont.pos == 0) {
@@ -58,7 +71,10 @@ void StepPrompt(Interp& I) {
       KeyboardCheck(I);
       return;
     }
-    ProcessTypedLine(I, count);
+    try {
+      ProcessTypedLine(I, count);
+    } catch (const BackToStepPrompt&) {
+    }
   }
 }
 
@@ -94,7 +110,10 @@ void TraceHook(Interp& I) {
   StepPrompt(I);
 }
 
-void StepPromptAtDirectEnd(Interp& I) { StepPrompt(I); }
+void StepPromptAtDirectEnd(Interp& I) {
+  if (I.stepPrompts > 0) throw BackToStepPrompt{};
+  StepPrompt(I);
+}
 
 void TronCommand(Interp& I) {
   if (!I.trace.on) I.trace = TraceState{true, false, -1};

@@ -22,11 +22,19 @@ inline constexpr uint8_t kEntryName = 2;
 inline constexpr uint8_t kEntryNameBytes = 18;
 inline constexpr uint8_t kEntryValue = 20;
 
+// The entry of `index`. The table is addressed in its segment, so an index
+// beyond the table (an unbound reference read as a bound one: the direct
+// line of `list`, `asave` and the other commands that run on the canonical
+// text is never bound) wraps at 64 KB as the 8086's offset arithmetic did,
+// and the entry lies in the image whatever the index.
+inline uint16_t VariableEntryOffset(uint16_t index) {
+  return uint16_t(index * mm::kVariableEntryBytes);
+}
 inline uint8_t* VariableEntry(Memory& mem, uint16_t index) {
-  return mem.para(mm::kVariableTableSeg) + uint32_t(index) * mm::kVariableEntryBytes;
+  return mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
 }
 inline const uint8_t* VariableEntry(const Memory& mem, uint16_t index) {
-  return mem.para(mm::kVariableTableSeg) + uint32_t(index) * mm::kVariableEntryBytes;
+  return mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
 }
 
 }  // namespace kalmir

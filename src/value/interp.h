@@ -142,6 +142,7 @@ struct Interp {
   uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
   bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
   TraceState trace;
+  int stepPrompts = 0;             // step prompts waiting below the running code
   bool blockActive = false;        // a block statement is running
   uint16_t readPos = mm::kTextStart;  // next `read` search position
   bool readInData = false;         // readPos lies just after a data item

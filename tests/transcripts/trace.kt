@@ -78,3 +78,40 @@ print x*2
  0 
 
 $   20   print X
+
+=== lines typed at the step prompt come back to it; cont and run go on from there, and the end prompts once
+10 print 1
+20 print 2
+tron stop
+run
+print 7
+print 8
+cont
+run
+
+print 9
+
+---
+10 print 1
+20 print 2
+tron stop
+OK 
+run
+$   10   print 1
+print 7
+ 7 
+print 8
+ 8 
+cont
+ 1 
+$   20   print 2
+run
+$   10   print 1
+
+ 1 
+$   20   print 2
+print 9
+ 9 
+
+ 2 
+OK 

@@ -1,0 +1,248 @@
+#include "fuzz_targets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arith/decimal.h"
+#include "files/program_image.h"
+#include "fuzz_session.h"
+#include "host/error.h"
+#include "host/memory.h"
+#include "host/memory_map.h"
+#include "text/items.h"
+#include "text/line_store.h"
+#include "text/lister.h"
+#include "text/tokenizer.h"
+#include "text/tokens.h"
+#include "value/value.h"
+
+namespace kalmir::fuzz {
+
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+void CheckOwnError(const BasicError& e) {
+  Check(int(e.code) >= 1 && int(e.code) <= kErrorCount, "an error code outside the table");
+}
+
+std::span<const uint8_t> Bytes(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// ---- Tokenizer -----------------------------------------------------------------------
+
+constexpr uint8_t kCanary = 0xA5;
+constexpr uint16_t kCanaryBytes = 32;
+
+// Walks the items from `pos` with the image form of the skip rule; they
+// must end exactly at the record's 0x0D at `eol`.
+void WalkRecord(const Memory& mem, uint16_t pos, uint16_t eol) {
+  while (pos < eol) {
+    uint16_t next = SkipItem(mem, pos);
+    Check(next > pos && next <= eol, "an item runs past the end of its record");
+    pos = next;
+  }
+  Check(pos == eol && mem.byte(eol) == tok::kEol, "the items do not end at the record's 0x0D");
+}
+
+void TokenizeIntoScratch(Memory& mem, std::span<const uint8_t> data) {
+  const uint16_t at = mm::kScratchRecord;
+  const uint16_t cap = mm::kSlotBytes;
+  std::memset(mem.ds(at), kCanary, cap + kCanaryBytes);
+  TokenizedLine t;
+  bool ok = false;
+  try {
+    t = TokenizeLine(mem, data.data(), data.size(), at, cap);
+    ok = true;
+  } catch (const BasicError& e) {
+    CheckOwnError(e);
+  }
+  for (uint16_t i = 0; i < kCanaryBytes; ++i)
+    Check(mem.byte(uint16_t(at + cap + i)) == kCanary, "the tokenizer wrote past its capacity");
+  if (!ok) return;
+  Check(t.length <= cap, "a record longer than its capacity");
+  const uint16_t items = uint16_t(at + (t.direct ? 2 : kRecordHeaderBytes));
+  Check(t.length >= items - at + 1, "a record too short for its header");
+  const uint16_t eol = uint16_t(at + t.length - 1);
+  WalkRecord(mem, items, eol);
+  // The lister takes every record the tokenizer makes.
+  std::string text;
+  try {
+    if (t.direct) {
+      text = ListItems(mem, mem.ds(items));
+    } else {
+      Check(t.lineNumber != 0, "a program line numbered 0");
+      text = ListRecord(mem, at);
+    }
+  } catch (const BasicError&) {
+    Check(false, "the lister refused a tokenized record");
+  }
+}
+
+void TokenizeIntoBuffer(std::span<const uint8_t> data, size_t cap) {
+  // A buffer of exactly `cap` bytes: a write past it is a heap overflow.
+  std::vector<uint8_t> out(cap);
+  size_t n = 0;
+  try {
+    n = TokenizeItems(data.data(), data.size(), out.data(), cap);
+  } catch (const BasicError& e) {
+    CheckOwnError(e);
+    return;
+  }
+  Check(n >= 1 && n <= cap, "items longer than their buffer");
+  Check(out[n - 1] == tok::kEol, "items that do not end in 0x0D");
+  const uint8_t* p = out.data();
+  const uint8_t* eol = out.data() + n - 1;
+  while (p < eol) {
+    const uint8_t* next = NextItem(p);
+    Check(next != nullptr, "the tokenizer made a byte that starts no item");
+    Check(next > p && next <= eol, "an item runs past the end of its buffer");
+    p = next;
+  }
+}
+
+Memory& TokenizerMemory() {
+  static Memory mem;
+  return mem;
+}
+
+// ---- Program files -------------------------------------------------------------------
+
+// Whether a fraction at `pos` (a byte 0x2E) has a number after it that does
+// not begin with the digit 1, or that runs past `limit` (where binding or
+// other records change its bytes).
+bool PendingFractionAt(const Memory& mem, uint16_t pos, uint16_t limit) {
+  const uint16_t after = uint16_t(pos + 1);
+  const uint8_t* n = mem.ds(after);
+  if (n[0] == tok::kNumZero) return true;
+  if (n[0] != tok::kNumWord && n[0] != tok::kNumLong) return false;
+  uint16_t numberEnd;
+  if (!SkipItemInLine(mem, after, numberEnd) || numberEnd > limit) return true;
+  char digits[DecimalCapacity(kLenMask)];
+  size_t len = n[0] == tok::kNumWord
+                   ? IntegerToDecimal(n + 1, 1, digits)
+                   : IntegerToDecimal(n + 3, Memory::load16(n + 1) & kLenMask, digits);
+  return len == 0 || digits[0] != '1';
+}
+
+// Whether the placed program may reach a fraction whose number after "."
+// does not begin with the digit 1, which only a program file can give: the
+// evaluator then never ends (pending/README.md,
+// program_file/fraction_not_led_by_one). Every byte 0x2E is looked at,
+// wherever the statement loop might meet it, in the records and in the
+// bytes of the file left after the end of the text (a number running past
+// the end leads there). Such programs are not run, so that the target
+// keeps finding other faults; the check misses the odd case, which then
+// shows as a timeout in DecimalFraction. Remove it once the fault is fixed.
+bool HoldsPendingFraction(const Memory& mem, uint16_t end, uint16_t fileEnd) {
+  uint16_t rec = mm::kTextStart;
+  for (uint16_t next; (next = LineRecordView::Link(mem, rec)) > rec; rec = next) {
+    const uint16_t eol = uint16_t(next - 1);
+    for (uint16_t pos = LineRecordView::FirstItem(rec); pos + 1 < eol; ++pos)
+      if (mem.byte(pos) == tok::kDot && PendingFractionAt(mem, pos, eol)) return true;
+  }
+  for (uint16_t pos = end; pos + 1 < fileEnd; ++pos)
+    if (mem.byte(pos) == tok::kDot && PendingFractionAt(mem, pos, fileEnd)) return true;
+  return false;
+}
+
+// Returns whether the program may be run.
+bool CheckImageRoundTrip(std::span<const uint8_t> data) {
+  static Memory mem;
+  std::memset(mem.ds(mm::kTextStart), 0, mm::kTextLimit - mm::kTextStart);
+  PlaceResult first = PlaceProgram(mem, mm::kTextStart, data);
+  if (first.end <= mm::kTextStart + 1) return true;   // nothing placed
+  const size_t fileEnd = std::min<size_t>(mm::kTextStart + data.size(), mm::kTextLimit);
+  const bool pending = HoldsPendingFraction(mem, first.end, uint16_t(fileEnd));
+  std::vector<uint8_t> image = ProgramImage(mem);
+  Check(!image.empty() && image.back() == 0x00, "an image that does not end in 0x00");
+  PlaceResult again = PlaceProgram(mem, mm::kTextStart, image);
+  Check(again.status == PlaceStatus::Done, "a saved image does not load again");
+  Check(again.end == first.end, "a saved image loads to a different length");
+  Check(ProgramImage(mem) == image, "a saved image loads to different bytes");
+  return !pending;
+}
+
+constexpr std::string_view kProgramFileKeys =
+    "load \"f\"\n"
+    "list\n"
+    "save \"g\"\n"
+    "asave \"h\"\n"
+    "new\n"
+    "load \"g\"\n"
+    "list\n"
+    "load \"h\"\n"
+    "list\n"
+    "append \"f\"\n"
+    "list\n"
+    "load \"f\"\n"
+    "run\n";
+
+// ---- Input answers -------------------------------------------------------------------
+
+constexpr std::string_view kAnswerStatements[] = {
+    "input a,b$,c\n",
+    "input \"why?\";x#\n",
+    "strinput s$\n",
+};
+constexpr std::string_view kPrintValues = "print a;b$;c;x#;s$\n";
+
+}  // namespace
+
+void TokenizerTarget(std::span<const uint8_t> data) {
+  TokenizeIntoScratch(TokenizerMemory(), data);
+  const size_t n = data.size();
+  for (size_t cap : {size_t(1), n / 2 + 1, n + 2, size_t(mm::kSlotBytes)}) TokenizeIntoBuffer(data, cap);
+}
+
+void SessionTarget(std::span<const uint8_t> data) { RunFuzzSession(data); }
+
+void ProgramFileTarget(std::span<const uint8_t> data) {
+  if (!CheckImageRoundTrip(data)) return;
+  RunFuzzSession(Bytes(kProgramFileKeys), {{"F.KM", data}});
+}
+
+void InputAnswerTarget(std::span<const uint8_t> data) {
+  // From the keyboard: each line of the input after its statement.
+  std::string keys;
+  size_t lines = 0;
+  for (size_t i = 0; i < data.size(); ++lines) {
+    const void* lf = std::memchr(data.data() + i, '\n', data.size() - i);
+    size_t end = lf ? size_t(static_cast<const uint8_t*>(lf) - data.data()) : data.size();
+    keys += kAnswerStatements[lines % std::size(kAnswerStatements)];
+    keys.append(reinterpret_cast<const char*>(data.data() + i), end - i);
+    keys += '\n';
+    keys += kPrintValues;
+    i = end + 1;
+  }
+  // From a file holding the input, after `input =`: the same statements,
+  // one more than there are lines (the last meets the end of the file).
+  keys += "input = \"ans.txt\"\n";
+  for (size_t k = 0; k <= lines; ++k) {
+    keys += kAnswerStatements[k % std::size(kAnswerStatements)];
+    keys += kPrintValues;
+  }
+  keys += "input = input\n";
+  RunFuzzSession(Bytes(keys), {{"ANS.TXT", data}});
+}
+
+std::span<const Target> Targets() {
+  static const Target targets[] = {
+      {"tokenizer", TokenizerTarget},
+      {"session", SessionTarget},
+      {"program_file", ProgramFileTarget},
+      {"input_answer", InputAnswerTarget},
+  };
+  return targets;
+}
+
+}  // namespace kalmir::fuzz
