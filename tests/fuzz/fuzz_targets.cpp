@@ -117,59 +117,19 @@ Memory& TokenizerMemory() {
 
 // ---- Program files -------------------------------------------------------------------
 
-// Whether a fraction at `pos` (a byte 0x2E) has a number after it that does
-// not begin with the digit 1, or that runs past `limit` (where binding or
-// other records change its bytes).
-bool PendingFractionAt(const Memory& mem, uint16_t pos, uint16_t limit) {
-  const uint16_t after = uint16_t(pos + 1);
-  const uint8_t* n = mem.ds(after);
-  if (n[0] == tok::kNumZero) return true;
-  if (n[0] != tok::kNumWord && n[0] != tok::kNumLong) return false;
-  uint16_t numberEnd;
-  if (!SkipItemInLine(mem, after, numberEnd) || numberEnd > limit) return true;
-  char digits[DecimalCapacity(kLenMask)];
-  size_t len = n[0] == tok::kNumWord
-                   ? IntegerToDecimal(n + 1, 1, digits)
-                   : IntegerToDecimal(n + 3, Memory::load16(n + 1) & kLenMask, digits);
-  return len == 0 || digits[0] != '1';
-}
-
-// Whether the placed program may reach a fraction whose number after "."
-// does not begin with the digit 1, which only a program file can give: the
-// evaluator then never ends (pending/README.md,
-// program_file/fraction_not_led_by_one). Every byte 0x2E is looked at,
-// wherever the statement loop might meet it, in the records and in the
-// bytes of the file left after the end of the text (a number running past
-// the end leads there). Such programs are not run, so that the target
-// keeps finding other faults; the check misses the odd case, which then
-// shows as a timeout in DecimalFraction. Remove it once the fault is fixed.
-bool HoldsPendingFraction(const Memory& mem, uint16_t end, uint16_t fileEnd) {
-  uint16_t rec = mm::kTextStart;
-  for (uint16_t next; (next = LineRecordView::Link(mem, rec)) > rec; rec = next) {
-    const uint16_t eol = uint16_t(next - 1);
-    for (uint16_t pos = LineRecordView::FirstItem(rec); pos + 1 < eol; ++pos)
-      if (mem.byte(pos) == tok::kDot && PendingFractionAt(mem, pos, eol)) return true;
-  }
-  for (uint16_t pos = end; pos + 1 < fileEnd; ++pos)
-    if (mem.byte(pos) == tok::kDot && PendingFractionAt(mem, pos, fileEnd)) return true;
-  return false;
-}
-
-// Returns whether the program may be run.
-bool CheckImageRoundTrip(std::span<const uint8_t> data) {
+// Saving a placed program as an image and placing that again gives the
+// same bytes.
+void CheckImageRoundTrip(std::span<const uint8_t> data) {
   static Memory mem;
   std::memset(mem.ds(mm::kTextStart), 0, mm::kTextLimit - mm::kTextStart);
   PlaceResult first = PlaceProgram(mem, mm::kTextStart, data);
-  if (first.end <= mm::kTextStart + 1) return true;   // nothing placed
-  const size_t fileEnd = std::min<size_t>(mm::kTextStart + data.size(), mm::kTextLimit);
-  const bool pending = HoldsPendingFraction(mem, first.end, uint16_t(fileEnd));
+  if (first.end <= mm::kTextStart + 1) return;   // nothing placed
   std::vector<uint8_t> image = ProgramImage(mem);
   Check(!image.empty() && image.back() == 0x00, "an image that does not end in 0x00");
   PlaceResult again = PlaceProgram(mem, mm::kTextStart, image);
   Check(again.status == PlaceStatus::Done, "a saved image does not load again");
   Check(again.end == first.end, "a saved image loads to a different length");
   Check(ProgramImage(mem) == image, "a saved image loads to different bytes");
-  return !pending;
 }
 
 constexpr std::string_view kProgramFileKeys =
@@ -207,7 +167,7 @@ void TokenizerTarget(std::span<const uint8_t> data) {
 void SessionTarget(std::span<const uint8_t> data) { RunFuzzSession(data); }
 
 void ProgramFileTarget(std::span<const uint8_t> data) {
-  if (!CheckImageRoundTrip(data)) return;
+  CheckImageRoundTrip(data);
   RunFuzzSession(Bytes(kProgramFileKeys), {{"F.KM", data}});
 }
 
