@@ -231,7 +231,7 @@ int RunSession(const SessionSetup& setup) {
   std::unique_ptr<Memory> ownMemory;
   Memory* mem = setup.memory;
   if (mem) {
-    std::memset(mem->raw(), 0, mm::kImageSize);
+    std::memset(mem->raw(), 0, mm::kImageSize + Memory::kTail);
   } else {
     ownMemory = std::make_unique<Memory>();
     mem = ownMemory.get();

@@ -15,7 +15,11 @@ namespace kalmir {
 
 class Memory {
  public:
-  Memory() : bytes_(new uint8_t[mm::kImageSize]()) {}
+  // The image is followed by a spare tail: a segment:offset address and the
+  // value or block that starts there (at most 64 KB plus one calculation
+  // slot) always lie inside the allocation, whatever a program stored.
+  static constexpr uint32_t kTail = 0x10000 + 0x1000;
+  Memory() : bytes_(new uint8_t[mm::kImageSize + kTail]()) {}
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
 
