@@ -16,33 +16,14 @@
 #include <vector>
 
 #include "host/dos_files_writer.h"
+#include "host_test_files.h"
 
 namespace kalmir {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadHostFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteHostFile(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> v;
-  for (auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-std::span<const uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using namespace kalmir::testing;
 
 // Runs `f` in a child process (for process limits and an unprivileged user).
 int InChild(const std::function<int()>& f) {
