@@ -1,5 +1,6 @@
 #include "core/statement_loop.h"
 
+#include "core/loop_plan.h"
 #include "core/run_state.h"
 #include "core/trace.h"
 #include "exec/control_flow.h"
@@ -46,12 +47,17 @@ void RunStatements(Interp& I, int routineDepth) {
         // The loop body's last statement before its `next`: on at once.
         if (ds[tp] == tok::kNext) {
           uint16_t after = uint16_t(tp + 1);
-          if (fast::Next(I, image, after)) tp = after;
+          int depth = I.forDepth;
+          if (fast::Next(I, image, after)) tp = AfterNext(I, depth, after);
         }
         continue;
       }
     } else if (b == tok::kNext) {
-      if (fast::Next(I, image, tp)) continue;
+      int depth = I.forDepth;
+      if (fast::Next(I, image, tp)) {
+        tp = AfterNext(I, depth, tp);
+        continue;
+      }
     } else if (b == tok::kColon) {
       continue;
     } else if (b == tok::kIf) {
@@ -76,7 +82,8 @@ void RunStatements(Interp& I, int routineDepth) {
         // A loop's `next` alone on its line, the common shape: at once.
         if (ds[tp] == tok::kNext) {
           uint16_t after = uint16_t(tp + 1);
-          if (fast::Next(I, image, after)) tp = after;
+          int depth = I.forDepth;
+          if (fast::Next(I, image, after)) tp = AfterNext(I, depth, after);
         }
         continue;
       }

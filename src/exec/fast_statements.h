@@ -20,6 +20,47 @@ namespace kalmir::fast {
 // Whether a jump-target item may start at this byte (a line or label reference).
 KALMIR_FAST bool MaybeJumpTarget(uint8_t b) { return kTokenClass[b] & kJumpTarget; }
 
+// Where a `for` loop's control variable lives: a short variable's entry
+// value word, or a long variable's value.
+KALMIR_FAST uint8_t* ControlVariable(uint8_t* image, const ForFrame& f) {
+  if (f.cls == tok::kVarShort)
+    return image + (uint32_t(mm::kVariableTableSeg) << 4) + f.var * mm::kVariableEntryBytes +
+           kEntryValue;
+  return image + (uint32_t(f.var) << 4);
+}
+
+// Adds the step (sign-magnitude) to the control variable at p; false,
+// having changed nothing, when the step needs the handler (a result that
+// does not fit a short variable or the long variable's words, a value that
+// is not a small integer).
+KALMIR_FAST bool StepVariable(const Interp& I, uint8_t* p, bool isShort, uint32_t step) {
+  if (isShort) {
+    Small r = ShortToSmall(Load16(p)) + ShortToSmall(step);
+    if (r >= 0x8000 || r <= -0x8000) return false;
+    Store16(p, r < 0 ? uint16_t(kSignBit | uint16_t(-r)) : uint16_t(r));
+    return true;
+  }
+  uint32_t h = Load16(p);
+  // Counting up within the words the value has: only the magnitude
+  // changes, which keeps the dependency from pass to pass short.
+  if (h == 1 && step < 0x8000 && Load16(p + 2) + step <= 0xFFFF) {
+    Store16(p + 2, Load16(p + 2) + step);
+    return true;
+  }
+  if (h == 2 && step < 0x8000 && Load32(p + 2) + step <= 0xFFFFFFFF) {
+    Store32(p + 2, uint32_t(Load32(p + 2) + step));
+    return true;
+  }
+  Small v;
+  if (!IntegerAt(p, v)) return false;
+  v += ShortToSmall(step);
+  unsigned len = IntegerWords(v);
+  uint16_t capacity = I.prec.word;
+  if (len > capacity) return false;
+  WriteInteger(p, v, len, capacity >= 4);
+  return true;
+}
+
 // `next`, entered with tp after its token.
 KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {
   int depth = I.forDepth;
@@ -34,35 +75,7 @@ KALMIR_FAST bool Next(Interp& I, uint8_t* image, uint16_t& tp) {
       return false;
     after = uint16_t(tp + 2 + ref[1]);
   }
-  if (f.cls == tok::kVarShort) {
-    uint8_t* w = image + (uint32_t(mm::kVariableTableSeg) << 4) + f.var * mm::kVariableEntryBytes +
-                 kEntryValue;
-    Small r = ShortToSmall(Load16(w)) + ShortToSmall(f.step);
-    if (r >= 0x8000 || r <= -0x8000) return false;
-    Store16(w, r < 0 ? uint16_t(kSignBit | uint16_t(-r)) : uint16_t(r));
-  } else {
-    uint8_t* p = image + (uint32_t(f.var) << 4);
-    uint32_t h = Load16(p);
-    uint32_t step = f.step;
-    // Counting up within the words the value has: only the magnitude
-    // changes, which keeps the dependency from pass to pass short.
-    if (h == 1 && step < 0x8000 && Load16(p + 2) + step <= 0xFFFF) {
-      Store16(p + 2, Load16(p + 2) + step);
-      goto counted;
-    }
-    if (h == 2 && step < 0x8000 && Load32(p + 2) + step <= 0xFFFFFFFF) {
-      Store32(p + 2, uint32_t(Load32(p + 2) + step));
-      goto counted;
-    }
-    Small v;
-    if (!IntegerAt(p, v)) return false;
-    v += ShortToSmall(f.step);
-    unsigned len = IntegerWords(v);
-    uint16_t capacity = I.prec.word;
-    if (len > capacity) return false;
-    WriteInteger(p, v, len, capacity >= 4);
-  }
-counted:
+  if (!StepVariable(I, ControlVariable(image, f), f.cls == tok::kVarShort, f.step)) return false;
   if (--f.count != 0) {
     tp = f.body;
   } else {

@@ -67,6 +67,12 @@ struct ForFrame {
 };
 inline constexpr int kForFrames = 30;
 
+// A `for` loop by its depth on the ForStack and the position of its body.
+struct LoopRef {
+  int depth = 0;
+  uint16_t body = 0;
+};
+
 struct RoutineFrame {
   uint16_t returnPos;
   uint16_t saveMark;
@@ -149,6 +155,9 @@ struct Interp {
 
   std::array<ForFrame, kForFrames> forStack{};
   int forDepth = 0;
+  // The last loop found to have no loop plan (core/loop_plan.h): its further
+  // passes are not decoded again.
+  LoopRef unplannedLoop;
   std::array<RoutineFrame, kRoutineFrames> routines{};
   int routineDepth = 0;
   uint16_t saveTop = 0;            // SaveStack words in use
@@ -203,6 +212,7 @@ inline void ResetRunState(Interp& I, bool keepTrap = false) {
   I.calc.Reset();
   I.opTop = 0;
   I.forDepth = 0;
+  I.unplannedLoop = LoopRef{};
   I.routineDepth = 0;
   I.saveTop = 0;
   I.readPos = mm::kTextStart;

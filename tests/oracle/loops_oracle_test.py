@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Loops made of the statements the fast paths take, against a Python model.
+
+Random programs: a `for` loop (long or short control variable, any step,
+zero to forty passes) whose body, on the `for` line or on lines of its own,
+assigns expressions of one to three operands (numbers, short, long and
+extra-long scalars, elements of a short and a long array, the control
+variable) to any of them, uses `inc`/`dec` and `if [not] ... then`. The
+model follows the rules of each statement: the pass count fixed at the
+start, short locations holding -32767..32767 ("Overflow" otherwise, also in
+`next`), array indices 0..7 ("Illegal array index"), the destination's index
+checked before the value is formed. After each run every variable is
+printed, so a run stopped by an error is compared in the state it left.
+"""
+
+import argparse
+import random
+import subprocess
+import sys
+import tempfile
+
+SHORTS = ["a%", "b%"]
+LONGS = ["x", "y", "z#"]
+ARRAYS = {"c%": True, "u": False}  # name -> short elements
+MARK = "==="
+
+
+class Stop(Exception):
+    def __init__(self, message, line):
+        super().__init__(message)
+        self.message = message
+        self.line = line
+
+
+def fits_short(v):
+    return -32767 <= v <= 32767
+
+
+class Program:
+    def __init__(self, rng):
+        self.rng = rng
+        self.control = rng.choice(["i", "k%"])
+        self.lines = []  # (number, [statement texts], statements as trees)
+
+    # ---- Generation ---------------------------------------------------------------------
+
+    def literal(self):
+        r = self.rng.random()
+        if r < 0.1:
+            return ("num", 0)
+        if r < 0.15:
+            return ("num", self.rng.choice([65535, 70000, 123456789]))  # also items the fast path skips
+        return ("num", self.rng.randrange(1, 20) if r < 0.8 else self.rng.randrange(1, 65536))
+
+    def index(self):
+        r = self.rng.random()
+        if r < 0.02:
+            return ("num", 8)  # outside
+        if r < 0.8:
+            return ("num", self.rng.randrange(0, 8))
+        if r < 0.94:  # runs out of the bounds in a later pass, often
+            return ("var", self.control)
+        return ("var", self.rng.choice(["a%", "b%"]))
+
+    def operand(self, small=False):
+        """small: numbers below 20, short variables, short elements."""
+        r = self.rng.random()
+        if r < 0.3:
+            return self.literal() if not small else ("num", self.rng.randrange(0, 20))
+        if r < 0.5:
+            return ("var", self.rng.choice(SHORTS + ([] if small else [self.control])))
+        if r < 0.75 and not small:
+            return ("var", self.rng.choice(LONGS))
+        return ("elem", "c%" if small else self.rng.choice(list(ARRAYS)), self.index())
+
+    def expression(self, short_target):
+        a = self.operand(small=short_target and self.rng.random() < 0.8)
+        r = self.rng.random()
+        if r < 0.2:
+            return ("expr", [a], [])
+        if r < 0.3:  # three operands: the general evaluator's
+            return ("expr", [a, self.operand(True), self.operand(True)],
+                    [self.rng.choice("+-"), self.rng.choice("+-")])
+        op = self.rng.choice(["+", "-", "+", "-", "*", "=", "<>", "<", ">", "<=", ">="])
+        # Products keep one small factor, so that values stay far below the limits.
+        b = self.operand(small=(op == "*" or short_target))
+        if op == "*" and short_target:
+            b = ("num", self.rng.randrange(0, 3))
+        return ("expr", [a, b], [op])
+
+    def target(self):
+        r = self.rng.random()
+        if r < 0.35:
+            return ("var", self.rng.choice(SHORTS))
+        if r < 0.75:
+            return ("var", self.rng.choice(LONGS))
+        if r < 0.8:
+            return ("var", self.control)
+        name = self.rng.choice(list(ARRAYS))
+        return ("elem", name, self.index())
+
+    def statement(self):
+        r = self.rng.random()
+        if r < 0.05:  # overflows a short location in a later pass, often
+            t = self.rng.choice([("var", self.rng.choice(SHORTS)), ("elem", "c%", self.index())])
+            return ("let", t, ("expr", [t, ("num", self.rng.randrange(500, 4000))], ["+"]))
+        if r < 0.2:
+            return ("inc" if self.rng.random() < 0.5 else "dec",
+                    ("var", self.rng.choice(SHORTS + LONGS)))
+        t = self.target()
+        return ("let", t, self.expression(is_short(t)))
+
+    def condition(self):
+        return ("if", self.rng.random() < 0.3,
+                ("expr", [self.operand(), self.operand()],
+                 [self.rng.choice(["=", "<>", "<", ">", "<=", ">="])]))
+
+    def build(self):
+        rng = self.rng
+        init = ["dim c%(7),u(7)"]
+        for v in SHORTS:
+            init.append("%s=%d" % (v, rng.randrange(-40, 40) if rng.random() < 0.7 else rng.randrange(-32767, 32768)))
+        for v in LONGS:
+            val = rng.randrange(-50, 50) if rng.random() < 0.6 else rng.randrange(-2**60, 2**60)
+            init.append("%s=%d" % (v, val))
+        for i in range(8):
+            if rng.random() < 0.5:
+                init.append("c%%(%d)=%d" % (i, rng.randrange(-9, 9)))
+            if rng.random() < 0.5:
+                init.append("u(%d)=%d" % (i, rng.randrange(-99, 99)))
+        step = rng.choice([1, 1, 1, 2, 3, -1, -2])
+        start = rng.randrange(0, 8) if rng.random() < 0.6 else rng.randrange(-20, 20)
+        passes = rng.randrange(0, 41)
+        stop = start + step * (passes - 1) if passes else start - step
+        if self.control == "k%" and rng.random() < 0.1:  # `next` overflows the short variable
+            start, stop, step = 32760, 32767, 3
+        self.start, self.stop, self.step = start, stop, step
+        head = "for %s=%d to %d" % (self.control, start, stop) + ("" if step == 1 else " step %d" % step)
+        self.init = init
+        one_line = rng.random() < 0.3
+        if one_line:
+            body = [self.statement() for _ in range(rng.randrange(1, 4))]
+            self.lines = [(20, head, [("for",)] + body + [("next",)])]
+        else:
+            self.lines = [(20, head, [("for",)])]
+            n = 30
+            for _ in range(rng.randrange(1, 4)):
+                stmts = [self.statement() for _ in range(rng.randrange(0, 3))]
+                if rng.random() < 0.5 or not stmts:
+                    stmts.append(self.condition())
+                    stmts.extend(self.statement() for _ in range(rng.randrange(1, 3)))
+                self.lines.append((n, None, stmts))
+                n += 10
+            self.lines.append((n, None, [("next", rng.random() < 0.5)]))
+        return self
+
+    # ---- Text ---------------------------------------------------------------------------
+
+    def text(self):
+        out = ["10 " + ":".join(self.init)]
+        for number, head, stmts in self.lines:
+            parts = []
+            for s in stmts:
+                if s[0] == "for":
+                    parts.append(head)
+                else:
+                    parts.append(statement_text(s, self.control))
+            # `if ... then` takes the rest of its line.
+            line, i = "", 0
+            items = []
+            for s, p in zip(stmts, parts):
+                items.append(p)
+            text = ""
+            for s, p in zip(stmts, parts):
+                if text:
+                    text += " " if text.endswith(" then") else ":"
+                text += p
+            out.append("%d %s" % (number, text))
+        return out
+
+
+def is_short(t):
+    return (t[0] == "var" and t[1].endswith("%")) or (t[0] == "elem" and ARRAYS[t[1]])
+
+
+def operand_text(o):
+    if o[0] == "num":
+        return str(o[1])
+    if o[0] == "var":
+        return o[1]
+    return "%s(%s)" % (o[1], operand_text(o[2]))
+
+
+def expr_text(e):
+    s = operand_text(e[1][0])
+    for op, o in zip(e[2], e[1][1:]):
+        s += op + operand_text(o)
+    return s
+
+
+def statement_text(s, control):
+    if s[0] == "let":
+        return "%s=%s" % (operand_text(s[1]), expr_text(s[2]))
+    if s[0] in ("inc", "dec"):
+        return "%s %s" % (s[0], operand_text(s[1]))
+    if s[0] == "if":
+        return "if %s%s then" % ("not " if s[1] else "", expr_text(s[2]))
+    if s[0] == "next":
+        return "next %s" % control if len(s) > 1 and s[1] else "next"
+    raise ValueError(s)
+
+
+# ---- The model -----------------------------------------------------------------------------
+
+class Machine:
+    def __init__(self):
+        self.vars = {v: 0 for v in SHORTS + LONGS + ["i", "k%"]}
+        self.arrays = {a: [0] * 8 for a in ARRAYS}
+
+    def index_of(self, o, line):
+        i = self.value(o, line)
+        if not 0 <= i <= 7:
+            raise Stop("Illegal array index", line)
+        return i
+
+    def value(self, o, line):
+        if o[0] == "num":
+            return o[1]
+        if o[0] == "var":
+            return self.vars[o[1]]
+        return self.arrays[o[1]][self.index_of(o[2], line)]
+
+    def expr(self, e, line):
+        v = self.value(e[1][0], line)
+        for op, o in zip(e[2], e[1][1:]):
+            w = self.value(o, line)
+            v = {"+": lambda: v + w, "-": lambda: v - w, "*": lambda: v * w,
+                 "=": lambda: int(v == w), "<>": lambda: int(v != w), "<": lambda: int(v < w),
+                 ">": lambda: int(v > w), "<=": lambda: int(v <= w), ">=": lambda: int(v >= w)}[op]()
+        return v
+
+    def store(self, t, v, line, where=None):
+        if is_short(t) and not fits_short(v):
+            raise Stop("Overflow", line)
+        if t[0] == "var":
+            self.vars[t[1]] = v
+        else:
+            self.arrays[t[1]][where] = v
+
+    def execute(self, s, line):
+        if s[0] == "let":
+            t = s[1]
+            where = self.index_of(t[2], line) if t[0] == "elem" else None
+            v = self.expr(s[2], line)
+            self.store(t, v, line, where)
+        elif s[0] in ("inc", "dec"):
+            t = s[1]
+            self.store(t, self.vars[t[1]] + (1 if s[0] == "inc" else -1), line)
+        else:
+            raise ValueError(s)
+
+
+def expected(p):
+    """The output of running p, then printing every variable."""
+    m = Machine()
+    out = []
+    for assignment in p.init[1:]:
+        name, value = assignment.split("=")
+        if "(" in name:
+            a, i = name[:-1].split("(")
+            m.arrays[a][int(i)] = int(value)
+        else:
+            m.vars[name] = int(value)
+    try:
+        run(p, m)
+    except Stop as e:
+        out.append("%s in %d" % (e.message, e.line))
+    return out, m
+
+
+def run(p, m):
+    # The flat list of (line, statement) the loop walks; an `if` that is
+    # false skips to its line's end.
+    flat = []
+    for number, head, stmts in p.lines:
+        for s in stmts:
+            flat.append((number, s))
+    start = next(k for k, (_, s) in enumerate(flat) if s[0] == "for")
+    nxt = next(k for k, (_, s) in enumerate(flat) if s[0] == "next")
+    c = p.control
+    m.vars[c] = p.start
+    d = p.start - p.stop
+    if p.step > 0:
+        passes = 0 if d > 0 else (-d) // p.step + 1
+    else:
+        passes = 0 if d < 0 else d // (-p.step) + 1
+    if passes == 0:
+        return
+    k = start + 1
+    while True:
+        line, s = flat[k]
+        if s[0] == "next":
+            v = m.vars[c] + p.step
+            if c.endswith("%") and not fits_short(v):
+                raise Stop("Overflow", line)
+            m.vars[c] = v
+            passes -= 1
+            if passes == 0:
+                return
+            k = start + 1
+            continue
+        if s[0] == "if":
+            truth = (m.expr(s[2], line) != 0) != s[1]
+            if not truth:
+                while flat[k + 1][0] == line:
+                    k += 1
+            k += 1
+            continue
+        m.execute(s, line)
+        k += 1
+
+
+def state_lines(m):
+    def nums(vals):
+        return "".join(("-" if v < 0 else " ") + str(abs(v)) + " " for v in vals).strip()
+    return [nums([m.vars[v] for v in SHORTS + LONGS + ["i", "k%"]]),
+            nums(m.arrays["c%"]), nums(m.arrays["u"])]
+
+
+PRINTS = ["print " + ";".join(SHORTS + LONGS + ["i", "k%"]),
+          "print " + ";".join("c%%(%d)" % i for i in range(8)),
+          "print " + ";".join("u(%d)" % i for i in range(8))]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kalmir", required=True)
+    ap.add_argument("--build")
+    ap.add_argument("--programs", type=int, default=600)
+    ap.add_argument("--seed", type=int, default=1990)
+    args = ap.parse_args()
+    rng = random.Random(args.seed)
+    programs = [Program(rng).build() for _ in range(args.programs)]
+    typed = []
+    for p in programs:
+        typed.append("new")
+        typed.extend(p.text())
+        typed.append("run")
+        typed.extend(PRINTS)
+        typed.append('print "%s"' % MARK)
+    with tempfile.TemporaryDirectory() as d:
+        r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
+                           stdout=subprocess.PIPE, cwd=d, timeout=600)
+    chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
+    bad = 0
+    errors = 0
+    for k, p in enumerate(programs):
+        out, m = expected(p)
+        errors += bool(out)
+        want = out + state_lines(m)
+        got = [g.strip() for g in chunks[k]] if k < len(chunks) else []
+        if got != want:
+            bad += 1
+            if bad <= 5:
+                print("program %d differs:\n  %s\n  want %r\n  got  %r" % (k, "\n  ".join(p.text()), want, got))
+    print("%d loop programs (%d stopped by an error), %d differ" % (len(programs), errors, bad))
+    sys.exit(1 if bad else 0)
+
+
+if __name__ == "__main__":
+    main()
