@@ -101,8 +101,13 @@ void MpnSqrKaratsuba(Limb* r, const Limb* a, size_t n, Limb* scratch);
 
 // q (n limbs) = a / d, returns the remainder; d != 0. q may equal a.
 Limb MpnDivRem1(Limb* q, const Limb* a, size_t n, Limb d);
-// The remainder of a / d alone; d != 0.
+// The remainder of a / d alone; d != 0. From this many limbs on, divisors
+// below 2^61 take four limbs a step (measured with bench/kernel_bench).
+inline constexpr size_t kMod1FoursThreshold = 8;
 Limb MpnMod1(const Limb* a, size_t n, Limb d);
+// q (n limbs) = a / d for a multiple a of d != 0 (the quotient is wrong
+// otherwise). q may equal a.
+void MpnDivExact1(Limb* q, const Limb* a, size_t n, Limb d);
 
 constexpr size_t MpnDivScratch(size_t an, size_t dn) { return an + dn + 2; }
 // Long division of a (an limbs) by a normalised d (dn limbs, 1 <= dn <= an):

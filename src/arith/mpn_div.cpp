@@ -23,8 +23,10 @@ Limb MpnDivRem1(Limb* q, const Limb* a, size_t n, Limb d) {
   return r >> s;
 }
 
-Limb MpnMod1(const Limb* a, size_t n, Limb d) {
-  if (n == 0) return 0;
+namespace {
+
+// The remainder limb by limb, each step one two-by-one division.
+Limb Mod1Serial(const Limb* a, size_t n, Limb d) {
   int s = LeadingZeros(d);
   Limb dn = d << s;
   Limb v = Reciprocal2by1(dn);
@@ -34,6 +36,66 @@ Limb MpnMod1(const Limb* a, size_t n, Limb d) {
     Div2by1(r, r, u0, dn, v);
   }
   return r >> s;
+}
+
+// For d < 2^61, four limbs a step without a division: with c_k = B^k mod d
+// (B = 2^64) the running residue R = (rh, rl) of the limbs above becomes
+// rl c4 + rh c5 + u3 c3 + u2 c2 + u1 c1 + u0, congruent to R B^4 + the four
+// limbs. The sum is below B (5d + 1) < 2^128, so R is never reduced until
+// the end, and the steps depend on each other only through two products.
+Limb Mod1Fours(const Limb* a, size_t n, Limb d) {
+  int s = LeadingZeros(d);  // at least 3
+  Limb dn = d << s;
+  Limb v = Reciprocal2by1(dn);
+  Limb c[6];
+  Limb r;
+  Div2by1(r, Limb(1) << s, 0, dn, v);  // (B << s) mod dn = (B mod d) << s
+  c[1] = r >> s;
+  for (int k = 2; k <= 5; ++k) {
+    Div2by1(r, c[k - 1] << s, 0, dn, v);
+    c[k] = r >> s;
+  }
+  // The top n mod 4 limbs first.
+  size_t top = n % 4, i = n - top;
+  DLimb R = 0;
+  if (top > 0) R = a[i];
+  if (top > 1) R += DLimb(a[i + 1]) * c[1];
+  if (top > 2) R += DLimb(a[i + 2]) * c[2];
+  while (i > 0) {
+    i -= 4;
+    Limb rl = Limb(R), rh = Limb(R >> 64);
+    R = DLimb(rl) * c[4] + DLimb(rh) * c[5] + DLimb(a[i + 3]) * c[3] + DLimb(a[i + 2]) * c[2] +
+        DLimb(a[i + 1]) * c[1] + a[i];
+  }
+  Limb rest[2] = {Limb(R), Limb(R >> 64)};
+  return Mod1Serial(rest, 2, d);
+}
+
+}  // namespace
+
+Limb MpnMod1(const Limb* a, size_t n, Limb d) {
+  if (n == 0) return 0;
+  if (n >= kMod1FoursThreshold && d < (Limb(1) << 61) && d > 1) return Mod1Fours(a, n, d);
+  return Mod1Serial(a, n, d);
+}
+
+// Exact division by Hensel's method (low limb first): with d = 2^s d', d'
+// odd and i = d'^-1 mod B, each quotient limb is the running difference
+// times i, and the product's high limb is borrowed from the next.
+void MpnDivExact1(Limb* q, const Limb* a, size_t n, Limb d) {
+  int s = TrailingZeros(d);
+  Limb odd = d >> s;
+  Limb inverse = odd;  // correct to 3 bits; each step doubles them
+  for (int k = 0; k < 5; ++k) inverse *= 2 - odd * inverse;
+  Limb borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Limb u = s == 0 ? a[i] : (a[i] >> s) | (i + 1 < n ? a[i + 1] << (64 - s) : 0);
+    Limb l = u - borrow;
+    borrow = u < borrow;
+    Limb qi = l * inverse;
+    q[i] = qi;
+    borrow += Limb((DLimb(qi) * odd) >> 64);
+  }
 }
 
 namespace {

@@ -162,7 +162,7 @@ void AddOneLimbSide(ValueRef out, Fraction big, Fraction small, bool negateSmall
   bool aNeg = big.num.negative(), cNeg = small.num.negative() != negateSmall;
   Limb g = GcdLimb(MpnMod1(b.d, b.n, d), d);
   if (g > 1) {  // b' = b/g, d' = d/g
-    MpnDivRem1(b.d, b.d, b.n, g);
+    MpnDivExact1(b.d, b.d, b.n, g);
     b.Norm();
     d /= g;
   }
@@ -174,7 +174,7 @@ void AddOneLimbSide(ValueRef out, Fraction big, Fraction small, bool negateSmall
     // The common factor of t and the denominator can only be one of g.
     Limb g2 = GcdLimb(t.n == 0 ? 0 : MpnMod1(t.d, t.n, g), g);
     if (g2 > 1 && t.n > 0) {
-      MpnDivRem1(t.d, t.d, t.n, g2);
+      MpnDivExact1(t.d, t.d, t.n, g2);
       t.Norm();
     }
     if (g / g2 > 1) MulLimb(u, u, g / g2);

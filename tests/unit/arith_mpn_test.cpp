@@ -85,6 +85,38 @@ TEST_F(Mpn, DivisionAgainstGmp) {
   }
 }
 
+// One-limb remainders on both paths (four limbs a step below 2^61, limb by
+// limb above) and exact one-limb quotients, at the divisors where the paths
+// and the bound of the four-limb sums change; all-ones limbs make the sums
+// largest.
+TEST_F(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
+  const Limb b61 = Limb(1) << 61;
+  std::vector<Limb> divisors = {1, 2, 3, 7, 10, 2500, 65536, b61 - 1, b61, b61 + 1, ~Limb(0),
+                                Limb(1) << 63, 3 * (Limb(1) << 40), 0x123456789ABCDEFull};
+  for (int k = 0; k < 20; ++k) divisors.push_back(rng() >> (rng() % 64));
+  for (Limb d : divisors) {
+    if (d == 0) continue;
+    Z zd = LimbsToZ(&d, 1);
+    for (size_t n = 1; n <= 70; n += (n < 12 ? 1 : 7)) {
+      for (int shape : {0, 1}) {
+        Limbs a = RandomLimbs(rng, n, shape);
+        Z za = LimbsToZ(a.data(), n), want;
+        mpz_mod(want.z, za.z, zd.z);
+        Limb r = MpnMod1(a.data(), n, d);
+        ASSERT_EQ(LimbsToZ(&r, 1), want) << n << " mod " << d;
+        // a d divided by d: in a separate area and in place.
+        Limbs prod(n + 1), q(n + 1);
+        prod[n] = MpnMul1(prod.data(), a.data(), n, d);
+        size_t pn = prod[n] ? n + 1 : n;
+        MpnDivExact1(q.data(), prod.data(), pn, d);
+        ASSERT_EQ(LimbsToZ(q.data(), pn), za) << n << " exact " << d;
+        MpnDivExact1(prod.data(), prod.data(), pn, d);
+        ASSERT_EQ(LimbsToZ(prod.data(), pn), za) << n << " exact in place " << d;
+      }
+    }
+  }
+}
+
 // The three-by-two estimate may still be one too large: a divisor of
 // 0x8000... followed by all ones and a numerator just below a multiple.
 TEST_F(Mpn, DivisionAddBackCase) {
