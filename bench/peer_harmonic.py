@@ -11,12 +11,11 @@ of each process dominates the figures.
     python3 bench/peer_harmonic.py [--repeat N] [--terms N] [--rounds R] [--kalmir build/kalmir]
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import Bench  # noqa: E402
+from peers import run_tasks  # noqa: E402
 
 KALMIR = """\
 10 for r=1 to {rounds}:s=0
@@ -39,20 +38,22 @@ for (r = 1, {rounds}, s = 0; for (k = 1, {n}, s = s + 1/k)); print(s)
 """
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--repeat", type=int, default=7)
-    ap.add_argument("--terms", type=int, default=2500)
-    ap.add_argument("--rounds", type=int, default=50)
-    ap.add_argument("--kalmir")
-    args = ap.parse_args()
-    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
+def harmonic_tasks(args):
+    tasks = []
     for rounds in (1, args.rounds):
         task = "harmonic %d" % args.terms + (" x%d" % rounds if rounds > 1 else "")
-        b.kalmir(task, KALMIR.format(n=args.terms, rounds=rounds))
-        b.python(task, PYTHON.format(n=args.terms, rounds=rounds))
-        b.gp(task, GP.format(n=args.terms, rounds=rounds))
-    b.report()
+        fill = dict(n=args.terms, rounds=rounds)
+        tasks.append((task, KALMIR.format(**fill), PYTHON.format(**fill), GP.format(**fill)))
+    return tasks
+
+
+def extra_options(ap):
+    ap.add_argument("--terms", type=int, default=2500)
+    ap.add_argument("--rounds", type=int, default=50)
+
+
+def main():
+    run_tasks(harmonic_tasks, repeat=7, extra_args=extra_options)
 
 
 if __name__ == "__main__":

@@ -10,12 +10,11 @@ in one session (medians of whole runs) with the ratios to kalmir.
     python3 bench/peer_loops.py [--repeat N] [--kalmir build/kalmir]
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import Bench  # noqa: E402
+from peers import run_tasks  # noqa: E402
 
 LOOP_KALMIR = """\
 10 s=0
@@ -70,17 +69,8 @@ print(c)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--repeat", type=int, default=5)
-    ap.add_argument("--kalmir")
-    args = ap.parse_args()
-    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
-    for task, k, p, g in (("loop 10^7 additions", LOOP_KALMIR, LOOP_PYTHON, LOOP_GP),
-                          ("sieve 65000 x 100", SIEVE_KALMIR, SIEVE_PYTHON, SIEVE_GP)):
-        b.kalmir(task, k)
-        b.python(task, p)
-        b.gp(task, g)
-    b.report()
+    run_tasks(lambda args: [("loop 10^7 additions", LOOP_KALMIR, LOOP_PYTHON, LOOP_GP),
+                            ("sieve 65000 x 100", SIEVE_KALMIR, SIEVE_PYTHON, SIEVE_GP)])
 
 
 if __name__ == "__main__":

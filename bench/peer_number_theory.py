@@ -17,12 +17,11 @@ faster.
     python3 bench/peer_number_theory.py [--kalmir build/kalmir] [--repeat 5]
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import Bench  # noqa: E402
+from peers import run_tasks  # noqa: E402
 
 NXTPRM_KALMIR = """10 c = 0: p = 2
 20 while p < 1000000
@@ -50,17 +49,9 @@ PRMDIV_GP = "s=0; for(k=1,20000, s+=factor(2^32-k)[1,1]); print(s)"
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir")
-    ap.add_argument("--repeat", type=int, default=5)
-    args = ap.parse_args()
-    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
-    for task, k, g in (("nxtprm loop", NXTPRM_KALMIR, NXTPRM_GP),
-                       ("modpow 1000d", MODPOW_KALMIR, MODPOW_GP),
-                       ("prmdiv 2^32", PRMDIV_KALMIR, PRMDIV_GP)):
-        b.kalmir(task, k)
-        b.gp(task, g)
-    b.report()
+    run_tasks(lambda args: [("nxtprm loop", NXTPRM_KALMIR, None, NXTPRM_GP),
+                            ("modpow 1000d", MODPOW_KALMIR, None, MODPOW_GP),
+                            ("prmdiv 2^32", PRMDIV_KALMIR, None, PRMDIV_GP)])
 
 
 if __name__ == "__main__":

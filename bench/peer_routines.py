@@ -15,12 +15,11 @@ The kalmir programs need for/next and if.
     python3 bench/peer_routines.py [--repeat N] [--kalmir build/kalmir]
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import Bench  # noqa: E402
+from peers import run_tasks  # noqa: E402
 
 FIB_KALMIR = """\
 10 print .fib(25)
@@ -99,18 +98,9 @@ print(s)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--repeat", type=int, default=5)
-    ap.add_argument("--kalmir")
-    args = ap.parse_args()
-    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
-    for task, k, p, g in (("fib(25) by recursion", FIB_KALMIR, FIB_PYTHON, FIB_GP),
-                          ("10^6 gosub/return", GOSUB_KALMIR, GOSUB_PYTHON, GOSUB_GP),
-                          ("2*10^5 data reads", DATA_KALMIR, DATA_PYTHON, DATA_GP)):
-        b.kalmir(task, k)
-        b.python(task, p)
-        b.gp(task, g)
-    b.report()
+    run_tasks(lambda args: [("fib(25) by recursion", FIB_KALMIR, FIB_PYTHON, FIB_GP),
+                            ("10^6 gosub/return", GOSUB_KALMIR, GOSUB_PYTHON, GOSUB_GP),
+                            ("2*10^5 data reads", DATA_KALMIR, DATA_PYTHON, DATA_GP)])
 
 
 if __name__ == "__main__":

@@ -81,3 +81,26 @@ class Bench:
             outs = {p: r[1] for p, r in peers.items()}
             print("  %s outputs: %s" % (task, "; ".join("%s=%s" % (p, o[:60]) for p, o in outs.items())),
                   file=out)
+
+
+def run_tasks(tasks, repeat=5, extra_args=None):
+    """The command line every peer script shares: parses --repeat and
+    --kalmir (and any options `extra_args` adds to the parser), then times
+    each task of `tasks(args)`, a list of (name, kalmir, python, gp)
+    program texts where a peer without a program is None, and prints the
+    report."""
+    import argparse
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--repeat", type=int, default=repeat)
+    ap.add_argument("--kalmir")
+    if extra_args:
+        extra_args(ap)
+    args = ap.parse_args()
+    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
+    for task, k, p, g in tasks(args):
+        b.kalmir(task, k)
+        if p is not None:
+            b.python(task, p)
+        if g is not None:
+            b.gp(task, g)
+    b.report()

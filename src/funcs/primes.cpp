@@ -51,8 +51,14 @@ uint32_t LeastDivisor32(const PrimeTables& t, uint32_t n) {
   return n;
 }
 
-uint32_t Totient32(const PrimeTables& t, uint32_t n) {
-  uint32_t phi = 1;
+namespace {
+
+// Factors 1 <= n < 2^32 by trial division through PrimeTable16, calling
+// onPrime(p, e) for each prime power p^e of n in ascending order (what is
+// left once n div p < p, or once it tests prime, is one last prime). Stops
+// as soon as onPrime returns false.
+template <class OnPrime>
+void ForEachPrimePower32(const PrimeTables& t, uint32_t n, OnPrime onPrime) {
   bool untested = true;  // n has changed since its last primality test
   for (int k = 1; k <= kPrimeTable16Count && n != 1; ++k) {
     uint32_t p = t.small(k);
@@ -68,38 +74,35 @@ uint32_t Totient32(const PrimeTables& t, uint32_t n) {
     }
     n = q;
     untested = true;
-    phi *= p - 1;
+    int e = 1;
     while (n % p == 0) {
       n /= p;
-      phi *= p;
+      ++e;
     }
+    if (!onPrime(p, e)) return;
   }
-  if (n != 1) phi *= n - 1;  // what remains is prime
+  if (n != 1) onPrime(n, 1);
+}
+
+}  // namespace
+
+uint32_t Totient32(const PrimeTables& t, uint32_t n) {
+  uint32_t phi = 1;
+  ForEachPrimePower32(t, n, [&](uint32_t p, int e) {
+    phi *= p - 1;
+    while (--e > 0) phi *= p;
+    return true;
+  });
   return phi;
 }
 
 int Moebius32(const PrimeTables& t, uint32_t n) {
-  int count = 0;
-  bool untested = true;
-  for (int k = 1; k <= kPrimeTable16Count && n != 1; ++k) {
-    uint32_t p = t.small(k);
-    if (p == 0) break;
-    uint32_t q = n / p;
-    if (q * p != n) {
-      if (q < p) break;
-      if (k >= kPrimeTestAfter && untested) {
-        untested = false;
-        if (IsPrime32(n)) break;
-      }
-      continue;
-    }
-    n = q;
-    untested = true;
-    if (n % p == 0) return 0;
-    ++count;
-  }
-  if (n != 1) ++count;
-  return (count & 1) ? -1 : 1;
+  int mu = 1;
+  ForEachPrimePower32(t, n, [&](uint32_t, int e) {
+    mu = e > 1 ? 0 : -mu;
+    return mu != 0;
+  });
+  return mu;
 }
 
 namespace {
