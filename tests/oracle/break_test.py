@@ -44,6 +44,12 @@ def main():
     if rc != 0 or "Break in 20\n" not in out or " 1 \n" not in out or "end\n" not in out:
         failures.append("Ctrl-C did not break the loop resumably: %r" % out)
 
+    # The same inside a `for` loop whose body runs without its handlers: the
+    # break comes at a statement boundary and cont loses no pass.
+    rc, out = run(args.kalmir, "10 for i=1 to 3*10^8: s=s+1: next\n20 print s\n", "print i>0\ncont\n")
+    if rc != 0 or "Break in 10\n" not in out or " 1 \n" not in out or " 300000000 \n" not in out:
+        failures.append("Ctrl-C did not break the for loop resumably: %r" % out)
+
     # With `stop 0` the interrupt is ignored and the program runs to its end.
     rc, out = run(args.kalmir,
                   "10 stop 0\n20 for i=1 to 6*10^7: next\n30 print \"done\"\n", "")
@@ -52,7 +58,7 @@ def main():
 
     for f in failures:
         print("FAIL", f)
-    print("%d of 2 cases passed" % (2 - len(failures)))
+    print("%d of 3 cases passed" % (3 - len(failures)))
     return 1 if failures else 0
 
 
