@@ -276,24 +276,6 @@ uint16_t PassArguments(Interp& I, int frame, uint16_t routine) {
 
 // ---- The routine header ------------------------------------------------------------------
 
-// Maximum indices of a dim, up to and including its ")".
-int ReadBounds(Interp& I, uint16_t* bounds) {
-  int d = 0;
-  for (;;) {
-    EvalExpression(I);
-    WordResult w = ValueAsWord(TopValue(I));
-    I.calc.Pop();
-    if (!w.ok || w.value == 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
-    bounds[d++] = w.value;
-    if (PeekItem(I) == tok::kComma && d < 3) {
-      ++I.tp;
-      continue;
-    }
-    Expect(I, tok::kCloseParen);
-    return d;
-  }
-}
-
 // `local` v [= x] {, v [= x]}: each variable's value is saved and replaced.
 void LocalDeclarations(Interp& I) {
   for (;;) {
@@ -331,7 +313,7 @@ void LocalArrays(Interp& I) {
     SaveEntryWord(I, VariableWordAddress(entry), Memory::load16(word));
     Memory::store16(word, 0);
     uint16_t bounds[3];
-    int d = ReadBounds(I, bounds);
+    int d = ReadArrayBounds(I, bounds);
     DimensionArray(I, entry, d, bounds);
     if (PeekItem(I) != tok::kComma) return;
     ++I.tp;

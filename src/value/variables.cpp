@@ -418,6 +418,21 @@ void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex) 
   Memory::store16(e + kEntryValue, seg);
 }
 
+int ReadArrayBounds(Interp& I, uint16_t* bounds) {
+  int d = 0;
+  for (;;) {
+    EvalExpression(I);
+    WordResult w = ValueAsWord(TopValue(I));
+    I.calc.Pop();
+    if (!w.ok || w.value == 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
+    bounds[d++] = w.value;
+    if (PeekItem(I) != tok::kComma || d == 3) break;
+    ++I.tp;
+  }
+  Expect(I, tok::kCloseParen);
+  return d;
+}
+
 void DimStatement(Interp& I) {
   if (InsideRoutine(I)) Raise(ErrorCode::CannotDo);
   for (;;) {
@@ -428,17 +443,7 @@ void DimStatement(Interp& I) {
     if (Memory::load16(VariableEntry(I.mem, entry) + kEntryValue) != 0)
       Raise(ErrorCode::ArrayAlreadyDefined);
     uint16_t bounds[3];
-    int d = 0;
-    for (;;) {
-      EvalExpression(I);
-      WordResult w = ValueAsWord(TopValue(I));
-      I.calc.Pop();
-      if (!w.ok || w.value == 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
-      bounds[d++] = w.value;
-      if (PeekItem(I) == tok::kComma && d < 3) { ++I.tp; continue; }
-      break;
-    }
-    Expect(I, tok::kCloseParen);
+    int d = ReadArrayBounds(I, bounds);
     DimensionArray(I, entry, d, bounds);
     if (PeekItem(I) != tok::kComma) break;
     ++I.tp;

@@ -74,6 +74,9 @@ void EraseStatement(Interp& I);
 // Creates an array block for the entry of an array reference with the given
 // maximum indices (d of them), as `dim` does.
 void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex);
+// The maximum indices of a `dim` item (up to three), read from tp up to and
+// including its ")"; returns how many.
+int ReadArrayBounds(Interp& I, uint16_t* bounds);
 
 // Words of one element of an array class.
 uint16_t ElementWords(const Interp& I, uint8_t cls);
