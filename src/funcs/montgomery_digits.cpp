@@ -67,8 +67,14 @@ void FromDigits(Nat& x, const u64* d, const Layout& L) {
   x.n = MpnNormSize(x.d, limbs);
 }
 
+// Everything from here to the matching pop is compiled for AVX2; it runs
+// only where HaveAvx2() says the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 using V = __m256i;
 
@@ -284,7 +290,11 @@ class DigitRing {
   alignas(32) u64 acc_[2 * kMaxDigits + 8];
 };
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool HaveAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");

@@ -300,7 +300,8 @@ void FillSlots(Memory& mem, uint16_t junk) {
         mem.setWord(uint16_t(pos + 4), junk);
       } else if (tok::hasLinkSlot(b)) {
         mem.setWord(uint16_t(pos + 1), junk);
-      } else if (b == 0x80 && (mem.byte(uint16_t(pos + 1)) & 0xFE) == 0xE7) {
+      } else if (b == 0x80 && (mem.byte(uint16_t(pos + 1)) == tok::fn::kAndList ||
+                             mem.byte(uint16_t(pos + 1)) == tok::fn::kOrList)) {
         mem.setWord(uint16_t(pos + 2), junk);
       } else if (b == tok::kLabel) {
         mem.setWord(uint16_t(pos + 2 + mem.byte(uint16_t(pos + 1))), junk);
