@@ -12,6 +12,7 @@ are comparable. Benchmarks report figures; they never pass or fail.
     b.report()
 """
 
+import argparse
 import os
 import shutil
 import statistics
@@ -89,7 +90,6 @@ def run_tasks(tasks, repeat=5, extra_args=None):
     each task of `tasks(args)`, a list of (name, kalmir, python, gp)
     program texts where a peer without a program is None, and prints the
     report."""
-    import argparse
     ap = argparse.ArgumentParser()
     ap.add_argument("--repeat", type=int, default=repeat)
     ap.add_argument("--kalmir")
