@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -218,6 +219,9 @@ int RunInterpreter(const Options& opt) {
   setup.environment = ProcessEnvironment();
   setup.ownDirectory = OwnDirectory();
   setup.quiet = opt.quiet;
+  // A switch for the tests, which run everything both ways and compare.
+  const char* plain = std::getenv("KALMIR_PLAIN");
+  setup.plain = plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;
   setup.tail = opt.tail;
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
@@ -244,6 +248,7 @@ int RunSession(const SessionSetup& setup) {
   volatile std::sig_atomic_t ownBreakFlag = 0;
   I->files = &files;
   I->quiet = setup.quiet;
+  I->plain = setup.plain;
   I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
   SystemTimeSource timeSource;
   Clock clock(timeSource);

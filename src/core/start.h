@@ -31,6 +31,7 @@ struct SessionSetup {
   EnvLookup environment;              // where KALMIR_DRIVE_X is looked up
   std::string ownDirectory;           // looked in first for the constants file; may be empty
   bool quiet = false;                 // no banner, no prompts, no echo
+  bool plain = false;                 // run by the plain handlers only, nothing decoded
   std::string tail;                   // the command-line tail
   std::string hostProgram;            // a host path to a .km file given as the whole tail
   // Ctrl-C as SIGINT: the session installs a handler that arms its break

@@ -23,7 +23,51 @@ void LineStart(Interp& I) {
   KeyboardCheck(I);
 }
 
+namespace {
+
+// One item of the plain loop at I.tp: a statement through the statement
+// table, or a line end. Returns false when a direct line has ended.
+bool DispatchItem(Interp& I) {
+  uint8_t b = I.mem.byte(I.tp++);
+  if (b >= 0x80 && b <= 0xCF) {
+    I.tables->statement[b - 0x80](I);
+  } else if (b == tok::kEol) {
+    if (I.mem.word(I.tp) == 0) {
+      if (I.tp - 1 < mm::kTextStart) {
+        if (!I.trace.step) return false;
+        StepPromptAtDirectEnd(I);  // resumes the program at the traced line
+        return true;
+      }
+      if (EvalTextEnds(I)) return true;
+      EndStatement(I);
+    }
+    I.tp = uint16_t(I.tp + kRecordHeaderBytes);
+    LineStart(I);
+  } else if (b == tok::kEq) {
+    ReturnValueStatement(I);
+  } else {
+    --I.tp;
+    Raise(ErrorCode::SyntaxError);
+  }
+  return true;
+}
+
+// The statement loop of the plain handlers: every item through its handler.
+void RunPlainStatements(Interp& I, int routineDepth) {
+  for (;;) {
+    if (*I.breakArmed) {
+      *I.breakArmed = 0;
+      if (I.breakEnabled) BreakAt(I, I.tp);
+    }
+    if (!DispatchItem(I)) return;
+    if (I.routineDepth < routineDepth) return;
+  }
+}
+
+}  // namespace
+
 void RunStatements(Interp& I, int routineDepth) {
+  if (I.plain) return RunPlainStatements(I, routineDepth);
   uint8_t* image = fast::Image(I);
   const uint8_t* ds = I.mem.ds();
   const Handler* statements = I.tables->statement;

@@ -32,7 +32,7 @@ constexpr size_t kMaxNesting = 0x10000 / 3 + 1;
 bool Condition(Interp& I) {
   uint16_t pos = I.tp;
   fast::Small v;
-  if (fast::Expression(I, pos, v)) {
+  if (!I.plain && fast::Expression(I, pos, v)) {
     I.tp = pos;
     return v != 0;
   }

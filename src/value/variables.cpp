@@ -243,7 +243,7 @@ namespace {
 uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
   uint16_t pos = I.tp;
   fast::Small v;
-  if (fast::Expression(I, pos, v)) {
+  if (!I.plain && fast::Expression(I, pos, v)) {
     I.tp = pos;
     if (v < 0 || v > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
     return uint16_t(v);
@@ -354,7 +354,7 @@ void StoreSmall(Interp& I, const VarLocation& loc, fast::Small v) {
 void AssignmentHandler(Interp& I) {
   uint16_t ref = uint16_t(I.tp - 1);
   uint16_t tp;
-  if (fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
+  if (!I.plain && fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
   I.tp = ref;
   AssignStatement(I);
 }
@@ -366,7 +366,7 @@ void AssignStatement(Interp& I) {
   if (t == tok::kEq) {
     uint16_t pos = uint16_t(I.tp + 1);
     fast::Small v;
-    if (fast::Expression(I, pos, v)) {
+    if (!I.plain && fast::Expression(I, pos, v)) {
       I.tp = pos;
       return StoreSmall(I, loc, v);
     }

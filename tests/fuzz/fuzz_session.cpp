@@ -185,7 +185,9 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     setup.printerTarget = (root / "kalmir.prn").string();
     setup.startDirectory = root.string();
     setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-    setup.ownDirectory = KALMIR_BINARY_DIR;   // the build tree holds the constants file
+    setup.ownDirectory = KALMIR_BINARY_DIR;
+    const char* plain = std::getenv("KALMIR_PLAIN");   // the test suite replays both ways
+    setup.plain = plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;   // the build tree holds the constants file
     setup.onStarted = [](Interp& I) { I.tables = &CountedTables(); };
     result.status = RunSession(setup);
   }

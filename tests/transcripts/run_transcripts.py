@@ -154,7 +154,7 @@ def run_case(kalmir, case):
             os.makedirs(os.path.dirname(p), exist_ok=True)
             with open(p, "wb") as f:
                 f.write(data)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("KALMIR_")}
+        env = {k: v for k, v in os.environ.items() if not k.startswith("KALMIR_") or k == "KALMIR_PLAIN"}
         env["KALMIR_PRINTER"] = os.path.join(work, "printer.out")
         env.update(case.env)
         try:
