@@ -66,6 +66,7 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
     return false;
   }
   CopyToDirectLine(I.mem, mm::kScratchRecord, line.length);
+  I.text.Changed();   // a new direct line: what was decoded from the last one is gone
   uint8_t* items = I.mem.ds(kDirectLineItems);
   if (!RunsOnCanonicalText(items)) {
     PrepareProgram(I);

@@ -7,7 +7,6 @@
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/eval.h"
-#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -30,12 +29,6 @@ constexpr size_t kMaxNesting = 0x10000 / 3 + 1;
 }  // namespace
 
 bool Condition(Interp& I) {
-  uint16_t pos = I.tp;
-  fast::Small v;
-  if (!I.plain && fast::Expression(I, pos, v)) {
-    I.tp = pos;
-    return v != 0;
-  }
   EvalExpression(I);
   bool truth = !TopValue(I).isZero();
   I.calc.Pop();

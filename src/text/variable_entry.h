@@ -30,6 +30,11 @@ inline constexpr uint8_t kEntryValue = 20;
 inline uint16_t VariableEntryOffset(uint16_t index) {
   return uint16_t(index * mm::kVariableEntryBytes);
 }
+// The linear address of an entry's value word (for code that keeps the
+// address rather than a host pointer).
+inline uint32_t EntryValueAddress(uint16_t index) {
+  return mm::ParagraphAddress(mm::kVariableTableSeg) + VariableEntryOffset(index) + kEntryValue;
+}
 inline uint8_t* VariableEntry(Memory& mem, uint16_t index) {
   return mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
 }

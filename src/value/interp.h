@@ -22,6 +22,7 @@
 #include "host/memory.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
+#include "value/code_cache.h"
 #include "value/value.h"
 
 namespace kalmir {
@@ -199,6 +200,9 @@ struct HostWiring {
   // The last loop found to have no loop plan (core/loop_plan.h): its further
   // passes are not decoded again.
   LoopRef unplannedLoop;
+
+  // Decoded statements and expressions, by text address.
+  CodeCache code;
 
   // Listings: the last line of the listing in progress (a break sets it to
   // 0, which ends the listing) and the pause between two listed lines (a

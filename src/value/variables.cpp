@@ -9,7 +9,6 @@
 #include "text/variable_entry.h"
 #include "value/array_block.h"
 #include "value/eval.h"
-#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -168,10 +167,14 @@ void BindProgram(Interp& I) {
     Raise(ErrorCode::VariablesTooMany);
   }
   I.text.variablesBound = true;
+  I.text.Changed();
   PlaceArrayArea(I);
 }
 
 void BindItems(Interp& I, uint8_t* items) {
+  // Items of the direct line or of the program change what decoded code
+  // read there; an eval( text or an input line is never decoded.
+  if (items >= I.mem.ds(mm::kDirectLine) && items < I.mem.ds(I.text.end)) I.text.Changed();
   bool failed = false;
   ForEachReference(items, [&](uint8_t* ref) {
     uint16_t index;
@@ -241,13 +244,6 @@ namespace {
 
 // One array index: a word no greater than the dimension's maximum.
 uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
-  uint16_t pos = I.tp;
-  fast::Small v;
-  if (!I.plain && fast::Expression(I, pos, v)) {
-    I.tp = pos;
-    if (v < 0 || v > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
-    return uint16_t(v);
-  }
   EvalExpression(I);
   WordResult w = ValueAsWord(TopValue(I));
   I.calc.Pop();
@@ -340,22 +336,8 @@ void StoreValue(Interp& I, const VarLocation& loc, ValueRef v) {
   v.copyTo(dst);
 }
 
-namespace {
-
-// Stores a small integer by the assignment rules.
-void StoreSmall(Interp& I, const VarLocation& loc, fast::Small v) {
-  uint8_t* dst = I.mem.linear(loc.addr);
-  if (loc.isShort()) return Memory::store16(dst, fast::ToShort(v));
-  fast::StoreLong(dst, v, loc.capacity);
-}
-
-}  // namespace
-
 void AssignmentHandler(Interp& I) {
-  uint16_t ref = uint16_t(I.tp - 1);
-  uint16_t tp;
-  if (!I.plain && fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
-  I.tp = ref;
+  --I.tp;
   AssignStatement(I);
 }
 
@@ -364,12 +346,6 @@ void AssignStatement(Interp& I) {
   ResolveVariableInto(I, loc);
   uint8_t t = PeekItem(I);
   if (t == tok::kEq) {
-    uint16_t pos = uint16_t(I.tp + 1);
-    fast::Small v;
-    if (!I.plain && fast::Expression(I, pos, v)) {
-      I.tp = pos;
-      return StoreSmall(I, loc, v);
-    }
     ++I.tp;
     EvalExpression(I);
   } else if (I.mem.byte(uint16_t(I.tp + 1)) == tok::kEq &&

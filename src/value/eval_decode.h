@@ -1,0 +1,37 @@
+// The decoder of expressions: makes the decoded form (eval_code.h) of the
+// expression at a text position, by the plain evaluator's own precedence
+// rule, without evaluating anything.
+#pragma once
+
+#include <cstdint>
+
+#include "value/eval_code.h"
+#include "value/interp.h"
+
+namespace kalmir {
+
+// Whether code at this position is decoded: the direct line and the program
+// text. Anything else (an `eval(` text, an expression typed at `input`) runs
+// plain.
+inline bool Decodable(const Interp& I, uint16_t pos) {
+  return pos >= mm::kDirectLine && pos < I.text.end;
+}
+
+// The most entries decoded code keeps (deeper expressions go on plain).
+inline constexpr int kMaxExprEntries = 32;
+
+// Decodes the expression at `pos`: with `sentinel` 0 as EvalExpression
+// reads it (it ends at the first token that is no part of it), with 1 as
+// EvalParenthesised does (entered after "(", ends after the matching ")").
+// `firstEntry` entries are taken before it (the target of a compound
+// assignment). The code is placed in the cache's memory; null when there is
+// no room.
+ExprCode* DecodeExpression(Interp& I, uint16_t pos, uint8_t sentinel, uint8_t firstEntry);
+
+// Where an operand that a function handler reads ends, as far as the items
+// show it: after the function's arguments up to its ")" (or "}"), after the
+// routine and its argument list for `fn`, after the indices of an array
+// element. 0 when the items do not tell (a line ends first).
+uint16_t CallEnd(const Memory& mem, uint16_t pos);
+
+}  // namespace kalmir
