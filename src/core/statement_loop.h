@@ -23,4 +23,12 @@ void LineStart(Interp& I);
 // The keyboard check point (also reached by `nop`).
 void KeyboardCheck(Interp& I);
 
+// A pending Break (armed by SIGINT or a Ctrl-C key), noticed before an item.
+[[noreturn]] void BreakAt(Interp& I, uint16_t p);
+inline void CheckBreak(Interp& I) {
+  if (!*I.breakArmed) return;
+  *I.breakArmed = 0;
+  if (I.breakEnabled) BreakAt(I, I.tp);
+}
+
 }  // namespace kalmir

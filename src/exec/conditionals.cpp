@@ -103,12 +103,20 @@ void IfStatement(Interp& I) {
     invert = true;
   }
   if (Condition(I) != invert) return;
+  IfFalse(I, slot);
+}
+
+uint16_t FalseTarget(Interp& I, uint16_t slot) {
   uint16_t pos = I.mem.word(slot);
   if (pos == 0) {
     pos = FalseBranchScan(I.mem, I.tp);
     SetLinkSlot(I, slot, pos);
   }
-  I.tp = pos;
+  return pos;
+}
+
+void IfFalse(Interp& I, uint16_t slot) {
+  I.tp = FalseTarget(I, slot);
   if (AtJumpTarget(I)) JumpToTarget(I);
 }
 

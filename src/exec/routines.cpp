@@ -30,21 +30,6 @@ bool IsSimpleClass(uint8_t cls) {
 }
 bool EndsArgument(uint8_t b) { return b == tok::kComma || b == tok::kCloseParen; }
 
-// Where a simple variable's value lives.
-VarLocation ScalarLocation(Interp& I, uint8_t cls, uint16_t entry) {
-  VarLocation loc;
-  loc.cls = cls;
-  loc.entry = entry;
-  uint8_t* word = EntryWord(I, entry);
-  if (cls == tok::kVarShort) {
-    loc.addr = uint32_t(word - I.mem.raw());
-  } else {
-    loc.addr = uint32_t(Memory::load16(word)) << 4;
-    loc.capacity = cls == tok::kVarLong ? I.prec.word : kMaxWords;
-  }
-  return loc;
-}
-
 // A parameter or local takes its value: a short one refuses reals
 // ("Illegal parameter") and anything but a one-word integer below 32768
 // ("Overflow"); an ordinary one holds at most W words ("Overflow").

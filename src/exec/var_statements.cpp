@@ -57,16 +57,18 @@ void StepLong(Interp& I, const VarLocation& loc, bool up) {
 }
 
 void IncDec(Interp& I, bool up) {
-  ForEachOperand(I, [&](const VarLocation& loc) {
-    if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
-    StepLong(I, loc, up);
-  });
+  ForEachOperand(I, [&](const VarLocation& loc) { StepLocation(I, loc, up); });
 }
 
 // Size groups of `swap`: short, long, extra-long.
 int SizeGroup(uint8_t cls) { return (cls - tok::kVarShort) / 2; }
 
 }  // namespace
+
+void StepLocation(Interp& I, const VarLocation& loc, bool up) {
+  if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
+  StepLong(I, loc, up);
+}
 
 void IncStatement(Interp& I) { IncDec(I, true); }
 void DecStatement(Interp& I) { IncDec(I, false); }

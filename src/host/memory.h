@@ -13,6 +13,15 @@
 
 namespace kalmir {
 
+// The image addressed from its first byte, for code that keeps the base in a
+// register (the decoded statements): the same addressing rules as Memory's.
+struct ImageView {
+  uint8_t* base;
+  uint8_t* linear(uint32_t addr) const { return base + (addr & (mm::kImageSize - 1)); }
+  uint8_t* para(uint16_t seg) const { return base + mm::ParagraphAddress(seg); }
+  uint8_t* ds(uint16_t off) const { return base + mm::kDataBase + off; }
+};
+
 class Memory {
  public:
   // The image is followed by a spare tail: a segment:offset address and the
@@ -45,6 +54,7 @@ class Memory {
   void setWord(uint16_t off, uint16_t v) { store16(ds() + off, v); }
 
   uint8_t* raw() { return bytes_.get(); }
+  ImageView view() { return ImageView{bytes_.get()}; }
 
   // Unaligned little-endian word access anywhere in the image. On a
   // little-endian host this is one move; elsewhere the bytes are assembled.

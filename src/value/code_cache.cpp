@@ -51,7 +51,7 @@ void CodeCache::EnsureTables() {
 
 void CodeCache::Resync(uint32_t textGeneration, bool mayReclaim) {
   EnsureTables();
-  bool inUse = holders > 0 || !mayReclaim;
+  bool inUse = !mayReclaim;
   if (!inUse) arena_.Reclaim();
   if (textGeneration == generation_) return;
   generation_ = textGeneration;

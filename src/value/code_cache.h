@@ -5,9 +5,10 @@
 //
 // Memory of dropped code may still be in use by code that is running (an
 // expression whose function call stored a line, say). It is kept aside and
-// reclaimed when no decoded expression runs and the statement loop looks
-// for its next statement; the statement loop's own runs never use their
-// data after a handler or a line start.
+// reclaimed only by the outermost statement loop between two statements,
+// when nothing decoded runs: a statement loop nested in a running statement
+// (a user function called from an expression, the step prompt) never
+// reclaims.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +46,8 @@ class CodeCache {
   // The kinds of code kept per text address.
   enum Kind : uint8_t { kNone, kExpression, kParenthesised };
 
-  // Drops everything when the text's generation has moved. `mayReclaim`: the
-  // caller holds no decoded code (the statement loop between statements).
+  // Drops everything when the text's generation has moved. `mayReclaim`: no
+  // decoded code runs (the outermost statement loop between statements).
   void Sync(uint32_t textGeneration, bool mayReclaim) {
     if (textGeneration != generation_ || (mayReclaim && arena_.RetiredBytes() != 0))
       Resync(textGeneration, mayReclaim);
@@ -71,8 +72,8 @@ class CodeCache {
     return arena_.Allocate(bytes);
   }
 
-  // Decoded expressions running now: their code must stay.
-  int holders = 0;
+  // Statement loops running now, nested in one another.
+  int loops = 0;
   uint32_t generation() const { return generation_; }
 
  private:
@@ -96,12 +97,12 @@ class CodeCache {
   CodeArena arena_;
 };
 
-// Keeps a running decoded expression's code from being reclaimed.
-struct HoldCode {
-  explicit HoldCode(CodeCache& c) : cache(c) { ++cache.holders; }
-  ~HoldCode() { --cache.holders; }
-  HoldCode(const HoldCode&) = delete;
-  HoldCode& operator=(const HoldCode&) = delete;
+// Counts a running statement loop.
+struct LoopScope {
+  explicit LoopScope(CodeCache& c) : cache(c) { ++cache.loops; }
+  ~LoopScope() { --cache.loops; }
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
   CodeCache& cache;
 };
 

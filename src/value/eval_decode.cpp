@@ -505,6 +505,8 @@ uint16_t CallEnd(const Memory& mem, uint16_t pos) {
   return next;
 }
 
+uint16_t IndicesEnd(const Memory& mem, uint16_t pos) { return SkipBracketed(mem, pos); }
+
 ExprCode* DecodeExpression(Interp& I, uint16_t pos, uint8_t sentinel, uint8_t firstEntry) {
   Decoder d(I, pos, sentinel, firstEntry);
   return d.Decode();

@@ -33,5 +33,8 @@ ExprCode* DecodeExpression(Interp& I, uint16_t pos, uint8_t sentinel, uint8_t fi
 // routine and its argument list for `fn`, after the indices of an array
 // element. 0 when the items do not tell (a line ends first).
 uint16_t CallEnd(const Memory& mem, uint16_t pos);
+// The position after the ")" that closes the indices of an array element
+// whose reference ends at `pos`; 0 when a line ends first.
+uint16_t IndicesEnd(const Memory& mem, uint16_t pos);
 
 }  // namespace kalmir

@@ -67,37 +67,13 @@ bool RegisterOperator(Interp& I, uint8_t t, const RegInt& x, const RegInt& y, Re
 
 // ---- Operands ------------------------------------------------------------------------
 
-const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
-  switch (o.src) {
-    case Src::kEntry: {
-      Held& h = e_[o.slot];
-      if (h.state == Held::kReg) return &h.num;
-      const uint8_t* p = h.state == Held::kRef ? h.p : Slot(o.slot).bytes();
-      return LoadRegInt(p, tmp) ? &tmp : nullptr;
-    }
-    case Src::kSmall:
-      SetRegSmall(tmp, o.imm);
-      return &tmp;
-    case Src::kShortVar: {
-      uint16_t w = Memory::load16(I.mem.linear(o.imm));
-      SetRegSmall(tmp, w & 0x7FFF, (w & kSignBit) != 0);
-      return &tmp;
-    }
-    case Src::kLongVar:
-      return LoadRegInt(I.mem.para(Memory::load16(I.mem.linear(o.imm))), tmp) ? &tmp : nullptr;
-    case Src::kLiteral:
-      return LoadRegInt(I.mem.ds(uint16_t(o.imm)), tmp) ? &tmp : nullptr;
-  }
-  return nullptr;
-}
-
 bool ExprRunner::TruthOf(const Operand& o) {
   switch (o.src) {
     case Src::kEntry: return Truth(o.slot);
     case Src::kSmall: return o.imm != 0;
-    case Src::kShortVar: return (Memory::load16(I.mem.linear(o.imm)) & 0x7FFF) != 0;
+    case Src::kShortVar: return (Memory::load16(img.linear(o.imm)) & 0x7FFF) != 0;
     case Src::kLongVar:
-      return Memory::load16(I.mem.para(Memory::load16(I.mem.linear(o.imm)))) != 0;
+      return Memory::load16(img.para(Memory::load16(img.linear(o.imm)))) != 0;
     case Src::kLiteral: return I.mem.word(uint16_t(o.imm)) != 0;
   }
   return false;
@@ -120,15 +96,15 @@ void ExprRunner::WriteOperand(const Operand& o, int i) {
       SetSmallInt(dst, uint16_t(o.imm));
       break;
     case Src::kShortVar: {
-      uint16_t w = Memory::load16(I.mem.linear(o.imm));
+      uint16_t w = Memory::load16(img.linear(o.imm));
       SetSmallInt(dst, uint16_t(w & 0x7FFF), (w & kSignBit) != 0);
       break;
     }
     case Src::kLongVar:
-      ValueRef(I.mem.para(Memory::load16(I.mem.linear(o.imm)))).copyTo(dst.bytes());
+      ValueRef(img.para(Memory::load16(img.linear(o.imm)))).copyTo(dst.bytes());
       break;
     case Src::kLiteral:
-      ValueRef(I.mem.ds(uint16_t(o.imm))).copyTo(dst.bytes());
+      ValueRef(img.ds(uint16_t(o.imm))).copyTo(dst.bytes());
       break;
   }
   e_[i].state = Held::kSlot;
@@ -160,8 +136,8 @@ void ExprRunner::Load(const Operand& o, int dst) {
     return;
   }
   h.state = Held::kRef;
-  h.p = o.src == Src::kLiteral ? I.mem.ds(uint16_t(o.imm))
-                               : I.mem.para(Memory::load16(I.mem.linear(o.imm)));
+  h.p = o.src == Src::kLiteral ? img.ds(uint16_t(o.imm))
+                               : img.para(Memory::load16(img.linear(o.imm)));
 }
 
 // ---- Operations ----------------------------------------------------------------------
@@ -174,18 +150,17 @@ void ExprRunner::GeneralBinary(uint8_t token, const Operand& a, const Operand& b
   e_[dst].state = Held::kSlot;
 }
 
-void ExprRunner::Binary(uint8_t token, const Operand& a, const Operand& b, int dst) {
+void ExprRunner::BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst) {
   if (token == tok::kOr || token == tok::kAnd) {
     bool x = TruthOf(a), y = TruthOf(b);
     SetHeldSmall(e_[dst], token == tok::kOr ? (x || y) : (x && y));
     return;
   }
-  RegInt ta, tb, r;
+  RegInt ta, tb;
   if (const RegInt* x = RegOf(a, ta)) {
     if (const RegInt* y = RegOf(b, tb)) {
-      if (RegisterOperator(I, token, *x, *y, r)) {
+      if (RegisterOperator(I, token, *x, *y, e_[dst].num)) {
         e_[dst].state = Held::kReg;
-        e_[dst].num = r;
         return;
       }
     }
@@ -306,9 +281,9 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
         }
         break;
       case OpKind::kElementBegin:
-        storage = Memory::load16(I.mem.linear(op->a.imm));
+        storage = Memory::load16(img.linear(op->a.imm));
         if (storage == 0) Raise(ErrorCode::UndefinedVariable);
-        block_ = I.mem.para(storage);
+        block_ = img.para(storage);
         if (Memory::load16(block_ + array_block::kDimensions) != op->count)
           return ResumePlain(c, c.resumes[op->resume], opBase);
         element_ = 0;
@@ -325,7 +300,7 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
       }
       case OpKind::kElementEnd: {
         uint32_t bytes = 2u * ElementWords(I, op->token);
-        const uint8_t* p = I.mem.linear(mm::ParagraphAddress(storage) + array_block::kHeaderBytes +
+        const uint8_t* p = img.linear(mm::ParagraphAddress(storage) + array_block::kHeaderBytes +
                                         element_ * bytes);
         Held& h = e_[op->dst];
         if (op->token == tok::kVarShortArray) {
@@ -346,15 +321,6 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
         return ExprOutcome::kDone;
     }
   }
-}
-
-ExprOutcome ExprRunner::Run(const ExprCode& c) {
-  if (int(base_) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()))
-    return ExprOutcome::kNoRoom;
-  CheckDecodedExpression(I, c);
-  HoldCode hold(I.code);
-  return RunOps(c);
 }
 
 // ---- The entry points ----------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/tokens.h"
+#include "value/eval_check.h"
 #include "value/eval_code.h"
 #include "value/eval_decode.h"
 #include "value/interp.h"
@@ -12,12 +14,13 @@
 
 namespace kalmir {
 
-// Where an entry's value is.
+// Where an entry's value is. Left uninitialised when declared: the decoder
+// orders the operations so that every entry is written before it is read.
 struct Held {
   enum State : uint8_t { kReg, kRef, kSlot };
-  State state = kSlot;
-  RegInt num;                 // kReg
-  const uint8_t* p = nullptr; // kRef: the value where it lives (a variable, a literal)
+  State state;
+  RegInt num;           // kReg
+  const uint8_t* p;     // kRef: the value where it lives (a variable, a literal)
 };
 
 enum class ExprOutcome : uint8_t {
@@ -29,13 +32,19 @@ enum class ExprOutcome : uint8_t {
 class ExprRunner {
  public:
   // `base`: the calculation-stack top below which entry 0 lies.
-  ExprRunner(Interp& I, uint16_t base) : I(I), base_(base) {}
+  ExprRunner(Interp& I, uint16_t base) : I(I), img(I.mem.view()), base_(base) {}
 
-  ExprOutcome Run(const ExprCode& c);
+  ExprOutcome Run(const ExprCode& c) {
+    if (int(base_) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+        I.opTop + c.maxOps > int(I.ops.size()))
+      return ExprOutcome::kNoRoom;
+    CheckDecodedExpression(I, c);
+    return RunOps(c);
+  }
 
   Held& operator[](int i) { return e_[i]; }
   uint16_t SlotOffset(int i) const { return uint16_t(base_ - (i + 1) * mm::kSlotBytes); }
-  ValueRef Slot(int i) const { return ValueRef(I.mem.ds(SlotOffset(i))); }
+  ValueRef Slot(int i) const { return ValueRef(img.ds(SlotOffset(i))); }
   // The value of entry i, wherever it is; a register value is written to its slot first.
   ValueRef ValueOf(int i);
   // Entry i written to its slot.
@@ -46,15 +55,26 @@ class ExprRunner {
   const RegInt* RegOf(const Operand& o, RegInt& tmp);
   // Entry dst = a `token` b, in registers when both are small integers,
   // otherwise by the general routine on the two slots.
-  void Binary(uint8_t token, const Operand& a, const Operand& b, int dst);
+  void Binary(uint8_t token, const Operand& a, const Operand& b, int dst) {
+    RegInt ta, tb;
+    const RegInt *x, *y;
+    if ((token == tok::kPlus || token == tok::kMinus) && (x = RegOf(a, ta)) && (y = RegOf(b, tb)) &&
+        RegAdd(*x, *y, token == tok::kMinus, e_[dst].num)) {
+      e_[dst].state = Held::kReg;
+      return;
+    }
+    BinarySlow(token, a, b, dst);
+  }
   // Whether entry i is true (header word not 0).
   bool Truth(int i);
 
   Interp& I;
+  const ImageView img;
 
  private:
   ExprOutcome RunOps(const ExprCode& c);
   void GeneralBinary(uint8_t token, const Operand& a, const Operand& b, int dst);
+  void BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst);
   void Square(const ExprOp& op);
   void Negate(int dst);
   void Load(const Operand& o, int dst);
@@ -68,6 +88,30 @@ class ExprRunner {
   uint32_t element_ = 0;
   Held e_[kMaxExprEntries];
 };
+
+inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
+  switch (o.src) {
+    case Src::kEntry: {
+      Held& h = e_[o.slot];
+      if (h.state == Held::kReg) return &h.num;
+      const uint8_t* p = h.state == Held::kRef ? h.p : Slot(o.slot).bytes();
+      return LoadRegInt(p, tmp) ? &tmp : nullptr;
+    }
+    case Src::kSmall:
+      SetRegSmall(tmp, o.imm);
+      return &tmp;
+    case Src::kShortVar: {
+      uint16_t w = Memory::load16(img.linear(o.imm));
+      SetRegSmall(tmp, w & 0x7FFF, (w & kSignBit) != 0);
+      return &tmp;
+    }
+    case Src::kLongVar:
+      return LoadRegInt(img.para(Memory::load16(img.linear(o.imm))), tmp) ? &tmp : nullptr;
+    case Src::kLiteral:
+      return LoadRegInt(img.ds(uint16_t(o.imm)), tmp) ? &tmp : nullptr;
+  }
+  return nullptr;
+}
 
 // The decoded code of the expression at the TextPointer (decoded now when
 // the cache has none), or null when it runs plain: a position outside the

@@ -68,12 +68,6 @@ struct ForFrame {
 };
 inline constexpr int kForFrames = 30;
 
-// A `for` loop by its depth on the ForStack and the position of its body.
-struct LoopRef {
-  int depth = 0;
-  uint16_t body = 0;
-};
-
 struct RoutineFrame {
   uint16_t returnPos;
   uint16_t saveMark;
@@ -197,9 +191,11 @@ struct HostWiring {
   // tests compare both ways; KALMIR_PLAIN=1 in the environment).
   bool plain = false;
   int stepPrompts = 0;             // step prompts waiting below the running code
-  // The last loop found to have no loop plan (core/loop_plan.h): its further
-  // passes are not decoded again.
-  LoopRef unplannedLoop;
+  // Statements (statement tokens) the loop may still dispatch, and what
+  // happens when none are left: a harness bounds a session with them (a
+  // program running forever ends as `system` does).
+  int64_t statementBudget = INT64_MAX;
+  Handler budgetSpent = nullptr;
 
   // Decoded statements and expressions, by text address.
   CodeCache code;
@@ -246,7 +242,6 @@ inline void ResetRunState(Interp& I, bool keepTrap = false) {
   I.calc.Reset();
   I.opTop = 0;
   I.forDepth = 0;
-  I.unplannedLoop = LoopRef{};
   I.routineDepth = 0;
   I.saveTop = 0;
   I.readPos = mm::kTextStart;

@@ -20,10 +20,11 @@
 
 namespace kalmir {
 
+// Left uninitialised when declared (the executor keeps arrays of them).
 struct RegInt {
   Limb w[4];
-  uint32_t n = 0;     // limbs in use; the top one nonzero; 0 for zero
-  bool neg = false;   // never set for zero
+  uint32_t n;     // limbs in use; the top one nonzero; 0 for zero
+  bool neg;       // never set for zero
 };
 
 inline constexpr uint32_t kRegLimbs = 4;
@@ -52,30 +53,24 @@ inline uint64_t LowWordsMask(unsigned words) {
 // sixteen words after the header are read whatever the length, which every
 // place a value is kept has inside the image). False for another type, more
 // than sixteen words or a value not in normal form.
+// Five to sixteen words (reg_int.cpp).
+bool LoadRegIntLong(const uint8_t* v, uint16_t h, RegInt& x);
+
+namespace reg {
+inline constexpr uint64_t kLowWords[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
+// The least magnitude of each length: below it the top word would be zero.
+inline constexpr uint64_t kLeastOfLength[5] = {0, 1, 0x10000, 0x100000000, 0x1000000000000};
+}  // namespace reg
+
 inline bool LoadRegInt(const uint8_t* v, RegInt& x) {
   uint16_t h = Memory::load16(v);
-  if (h == 1) {  // one positive word: the usual loop counter
-    x.w[0] = Memory::load16(v + 2);
-    x.n = x.w[0] != 0;
-    x.neg = false;
-    return x.n != 0;
-  }
-  if (h & kTypeMask) return false;
-  unsigned len = h & kLenMask;
-  if (len > kRegWords) return false;
-  if (len == 0) {
-    x.n = 0;
-    x.neg = false;
-    return h == 0;
-  }
-  unsigned n = (len + 3) / 4;
-  for (unsigned i = 0; i < n; ++i) x.w[i] = reg::Load64(v + 2 + 8 * i);
-  unsigned topWords = len - 4 * (n - 1);
-  x.w[n - 1] &= reg::LowWordsMask(topWords);
-  if ((x.w[n - 1] >> (16 * (topWords - 1))) == 0) return false;  // a zero top word
-  x.n = n;
+  unsigned key = h & 0x7FFF;  // type and length: an integer of up to four words is 0..4
+  if (key > 4) return LoadRegIntLong(v, h, x);
+  uint64_t m = reg::Load64(v + 2) & reg::kLowWords[key];
+  x.w[0] = m;
+  x.n = key != 0;
   x.neg = (h & kSignBit) != 0;
-  return true;
+  return m >= reg::kLeastOfLength[key] && h != kSignBit;
 }
 
 inline bool RegIsZero(const RegInt& x) { return x.n == 0; }
@@ -187,84 +182,44 @@ inline Limb DivWide(Limb hi, Limb lo, Limb d, Limb& r) {
 
 }  // namespace reg
 
+// The parts of the routines below for operands of more than one limb (reg_int.cpp).
+bool RegAddLong(const RegInt& a, const RegInt& b, bool bneg, RegInt& r);
+bool RegMulLong(const RegInt& a, const RegInt& b, RegInt& r);
+bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m);
+
 // a + b (or a - b): false when the result needs more than four limbs.
 inline bool RegAdd(const RegInt& a, const RegInt& b, bool subtract, RegInt& r) {
   bool bneg = b.neg != subtract;
-  if ((a.n | b.n) <= 1) {  // one limb each: the common case
-    Limb x = a.n ? a.w[0] : 0, y = b.n ? b.w[0] : 0;
-    bool xneg = a.neg, yneg = bneg && b.n != 0;
-    if (xneg == yneg) {
-      Limb s = x + y;
-      r.w[0] = s;
-      r.w[1] = 1;
-      r.n = s < x ? 2 : s != 0;
-      r.neg = xneg && r.n != 0;
-    } else if (x >= y) {
-      SetRegSmall(r, x - y, xneg);
-    } else {
-      SetRegSmall(r, y - x, yneg);
-    }
-    return true;
-  }
-  if (b.n == 0) {
-    r = a;
-    return true;
-  }
-  if (a.n == 0) {
-    r = b;
-    r.neg = bneg;
-    return true;
-  }
-  if (a.neg == bneg) {
-    if (!reg::AddMagnitudes(a, b, r)) return false;
-    r.neg = a.neg;
-    return true;
-  }
-  int cmp = reg::CompareMagnitudes(a, b);
-  if (cmp == 0) {
-    r.n = 0;
-    r.neg = false;
-  } else if (cmp > 0) {
-    reg::SubMagnitudes(a, b, r);
-    r.neg = a.neg && r.n != 0;
+  if ((a.n | b.n) > 1) return RegAddLong(a, b, bneg, r);
+  Limb x = a.n ? a.w[0] : 0, y = b.n ? b.w[0] : 0;
+  bool xneg = a.neg, yneg = bneg && b.n != 0;
+  if (xneg == yneg) {
+    Limb s = x + y;
+    r.w[0] = s;
+    r.w[1] = 1;
+    r.n = s < x ? 2 : s != 0;
+    r.neg = xneg && r.n != 0;
+  } else if (x >= y) {
+    SetRegSmall(r, x - y, xneg);
   } else {
-    reg::SubMagnitudes(b, a, r);
-    r.neg = bneg && r.n != 0;
+    SetRegSmall(r, y - x, yneg);
   }
   return true;
 }
 
 // a * b: false when the factors have more than four limbs together.
 inline bool RegMul(const RegInt& a, const RegInt& b, RegInt& r) {
+  if ((a.n | b.n) > 1) return RegMulLong(a, b, r);
   if (a.n == 0 || b.n == 0) {
     r.n = 0;
     r.neg = false;
     return true;
   }
-  bool neg = a.neg != b.neg;
-  if ((a.n | b.n) == 1) {
-    DLimb p = DLimb(a.w[0]) * b.w[0];
-    r.w[0] = Limb(p);
-    r.w[1] = Limb(p >> 64);
-    r.n = r.w[1] ? 2 : 1;
-    r.neg = neg;
-    return true;
-  }
-  uint32_t n = a.n + b.n;
-  if (n > 4) return false;
-  Limb out[4] = {0, 0, 0, 0};
-  for (uint32_t i = 0; i < a.n; ++i) {
-    Limb carry = 0;
-    for (uint32_t j = 0; j < b.n; ++j) {
-      DLimb t = DLimb(a.w[i]) * b.w[j] + out[i + j] + carry;
-      out[i + j] = Limb(t);
-      carry = Limb(t >> 64);
-    }
-    out[i + b.n] = carry;
-  }
-  for (uint32_t k = 0; k < n; ++k) r.w[k] = out[k];
-  reg::Normalize(r, n);
-  r.neg = neg;
+  DLimb p = DLimb(a.w[0]) * b.w[0];
+  r.w[0] = Limb(p);
+  r.w[1] = Limb(p >> 64);
+  r.n = r.w[1] ? 2 : 1;
+  r.neg = a.neg != b.neg;
   return true;
 }
 
@@ -273,75 +228,15 @@ inline bool RegMul(const RegInt& a, const RegInt& b, RegInt& r) {
 // when b has more than two limbs. q may be null when only the remainder is
 // wanted.
 inline bool RegDivMod(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m) {
-  if (b.n > 2) return false;
-  bool qneg = a.neg != b.neg;
-  if (a.n == 0) {
-    if (q) SetRegSmall(*q, 0);
-    SetRegSmall(m, 0);
-    return true;
+  if ((a.n | b.n) > 1) return RegDivModLong(a, b, q, m);
+  Limb x = a.n ? a.w[0] : 0, d = b.w[0];
+  Limb qw = x / d, rw = x % d;
+  if (a.neg && rw != 0) {  // Euclidean: q + 1 and |b| - m
+    ++qw;
+    rw = d - rw;
   }
-  Limb qw[4] = {0, 0, 0, 0};
-  Limb r0 = 0, r1 = 0;
-  if (b.n == 1) {
-    Limb d = b.w[0];
-    if (a.n == 1) {
-      qw[0] = a.w[0] / d;
-      r0 = a.w[0] % d;
-    } else {
-      Limb rem = 0;
-      for (uint32_t i = a.n; i-- > 0;) qw[i] = reg::DivWide(rem, a.w[i], d, rem);
-      r0 = rem;
-    }
-  } else {
-    // Two-limb divisor: normalised, one three-by-two step per dividend limb.
-    int s = std::countl_zero(b.w[1]);
-    Limb d1 = s ? (b.w[1] << s) | (b.w[0] >> (64 - s)) : b.w[1];
-    Limb d0 = b.w[0] << s;
-    Limb u[5];
-    u[a.n] = s ? a.w[a.n - 1] >> (64 - s) : 0;
-    for (uint32_t i = a.n; i-- > 1;) u[i] = s ? (a.w[i] << s) | (a.w[i - 1] >> (64 - s)) : a.w[i];
-    u[0] = a.w[0] << s;
-    Limb v = Reciprocal3by2(d1, d0);
-    r1 = 0;
-    r0 = u[a.n];
-    for (uint32_t i = a.n; i-- > 0;) {
-      Limb n1 = r0, n0 = u[i];
-      qw[i] = Div3by2(r1, r0, r1, n1, n0, d1, d0, v);
-    }
-    if (s) {
-      r0 = (r0 >> s) | (r1 << (64 - s));
-      r1 >>= s;
-    }
-  }
-  RegInt rem;
-  rem.w[0] = r0;
-  rem.w[1] = r1;
-  reg::Normalize(rem, 2);
-  RegInt quo;
-  if (q) {
-    for (int k = 0; k < 4; ++k) quo.w[k] = qw[k];
-    reg::Normalize(quo, a.n);
-  }
-  if (a.neg && rem.n != 0) {  // Euclidean: q + 1 and |b| - m
-    if (q) {
-      RegInt one;
-      SetRegSmall(one, 1);
-      RegInt t;
-      reg::AddMagnitudes(quo, one, t);  // a quotient below 2^256 - 1: no fifth limb
-      quo = t;
-    }
-    RegInt babs = b;
-    babs.neg = false;
-    RegInt t;
-    reg::SubMagnitudes(babs, rem, t);
-    rem = t;
-  }
-  rem.neg = false;
-  m = rem;
-  if (q) {
-    quo.neg = qneg && quo.n != 0;
-    *q = quo;
-  }
+  SetRegSmall(m, rw);
+  if (q) SetRegSmall(*q, qw, a.neg != b.neg);
   return true;
 }
 

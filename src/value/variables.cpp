@@ -19,7 +19,7 @@ constexpr uint16_t kArrayReserveParagraphs = 8 * kExtraLongParagraphs;
 constexpr uint16_t kArrayMinOffsetParagraphs = 0x800;
 constexpr uint32_t kArrayHeaderBytes = array_block::kHeaderBytes;
 
-inline uint32_t Linear(uint16_t para) { return uint32_t(para) << 4; }
+inline uint32_t Linear(uint16_t para) { return mm::ParagraphAddress(para); }
 
 bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 uint8_t FoldAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
@@ -255,27 +255,13 @@ uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
 
 void ResolveVariableInto(Interp& I, VarLocation& loc) {
   const uint8_t* ref = I.mem.ds(I.tp);
-  loc.cls = ref[0];
-  loc.entry = Memory::load16(ref + 2);
+  uint8_t cls = ref[0];
+  uint16_t entry = Memory::load16(ref + 2);
   I.tp = uint16_t(I.tp + 2 + ref[1]);
-  uint8_t* e = VariableEntry(I.mem, loc.entry);
-  uint16_t storage = Memory::load16(e + kEntryValue);
-  switch (loc.cls) {
-    case tok::kVarShort:
-      loc.addr = uint32_t(e + kEntryValue - I.mem.raw());
-      loc.capacity = 0;
-      return;
-    case tok::kVarLong:
-      loc.addr = Linear(storage);
-      loc.capacity = I.prec.word;
-      return;
-    case tok::kVarXLong:
-      loc.addr = Linear(storage);
-      loc.capacity = kMaxWords;
-      return;
-    default:
-      break;
-  }
+  if (!tok::isArrayClass(cls)) return SetScalarLocation(I, cls, entry, loc);
+  loc.cls = cls;
+  loc.entry = entry;
+  uint16_t storage = Memory::load16(VariableEntry(I.mem, loc.entry) + kEntryValue);
   if (storage == 0) Raise(ErrorCode::UndefinedVariable);
   const uint8_t* block = I.mem.para(storage);
   int d = Memory::load16(block);
@@ -344,6 +330,10 @@ void AssignmentHandler(Interp& I) {
 void AssignStatement(Interp& I) {
   VarLocation loc;
   ResolveVariableInto(I, loc);
+  AssignTo(I, loc);
+}
+
+void AssignTo(Interp& I, const VarLocation& loc) {
   uint8_t t = PeekItem(I);
   if (t == tok::kEq) {
     ++I.tp;

@@ -9,11 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <type_traits>
-#include <utility>
 
 #include "core/control.h"
-#include "core/dispatch_tables.h"
 #include "core/start.h"
 #include "host/batch_console.h"
 #include "host/memory.h"
@@ -54,40 +51,15 @@ class MemoryKeyboard : public BatchConsole {
 
 // ---- The statement budget ----------------------------------------------------------
 //
-// The statement loop dispatches every statement through I.tables. The
-// session runs with a copy of the built-in tables whose statement slots
-// count down a budget before they call the built-in handler, so a program
-// that loops forever is left as `system` leaves. The handlers are plain
-// function pointers, so the budget of the session being run is reached
-// through one pointer; sessions never nest.
+// The statement loop counts the statements it dispatches, decoded or plain,
+// against the interpreter's statement budget; when it is spent the session
+// is left as `system` leaves it, so a program that loops forever ends.
 
-struct Budget {
-  const DispatchTables* builtin = nullptr;
-  long left = 0;
-  bool spent = false;
-};
-Budget* gBudget = nullptr;
+bool* gBudgetSpent = nullptr;   // the session being run (sessions never nest)
 
-template <size_t K>
-void CountedStatement(Interp& I) {
-  if (--gBudget->left < 0) {
-    gBudget->spent = true;
-    throw LeaveInterpreter{0};
-  }
-  gBudget->builtin->statement[K](I);
-}
-
-template <size_t... K>
-DispatchTables MakeCountedTables(std::index_sequence<K...>) {
-  DispatchTables t = BuiltinTables();
-  ((t.statement[K] = CountedStatement<K>), ...);
-  return t;
-}
-
-const DispatchTables& CountedTables() {
-  constexpr size_t kSlots = std::extent_v<decltype(DispatchTables::statement)>;
-  static const DispatchTables tables = MakeCountedTables(std::make_index_sequence<kSlots>());
-  return tables;
+void LeaveAtSpentBudget(Interp&) {
+  if (gBudgetSpent) *gBudgetSpent = true;
+  throw LeaveInterpreter{0};
 }
 
 // ---- The file root -------------------------------------------------------------------
@@ -169,12 +141,12 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     }
   } guard{outFd, !echo};
 
-  Budget budget{&BuiltinTables(), statementBudget, false};
+  bool spent = false;
   struct BudgetScope {
-    Budget* previous = gBudget;
-    explicit BudgetScope(Budget* b) { gBudget = b; }
-    ~BudgetScope() { gBudget = previous; }
-  } scope(&budget);
+    bool* previous = gBudgetSpent;
+    explicit BudgetScope(bool* b) { gBudgetSpent = b; }
+    ~BudgetScope() { gBudgetSpent = previous; }
+  } scope(&spent);
 
   SessionResult result;
   {
@@ -188,10 +160,13 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     setup.ownDirectory = KALMIR_BINARY_DIR;
     const char* plain = std::getenv("KALMIR_PLAIN");   // the test suite replays both ways
     setup.plain = plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;   // the build tree holds the constants file
-    setup.onStarted = [](Interp& I) { I.tables = &CountedTables(); };
+    setup.onStarted = [statementBudget](Interp& I) {
+      I.statementBudget = statementBudget;
+      I.budgetSpent = LeaveAtSpentBudget;
+    };
     result.status = RunSession(setup);
   }
-  result.budgetSpent = budget.spent;
+  result.budgetSpent = spent;
   return result;
 }
 

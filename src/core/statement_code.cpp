@@ -1,0 +1,571 @@
+#include "core/statement_code.h"
+
+#include <new>
+
+#include "core/statement_loop.h"
+#include "exec/conditionals.h"
+#include "exec/jumps.h"
+#include "exec/loops.h"
+#include "exec/var_statements.h"
+#include "host/error.h"
+#include "text/line_store.h"
+#include "text/tokens.h"
+#include "text/variable_entry.h"
+#include "value/eval.h"
+#include "value/eval_decode.h"
+#include "value/eval_run.h"
+#include "value/reg_int.h"
+#include "value/variables.h"
+
+namespace kalmir {
+
+namespace {
+
+#define KALMIR_INLINE [[gnu::always_inline]] inline
+
+// An integer of up to four words, the operands of the small assignments.
+struct OneLimb {
+  uint64_t m;
+  bool neg;
+};
+
+// An operand of a small assignment in one limb: false when it is not an
+// integer of up to four words (in normal form, as LoadRegInt takes it).
+KALMIR_INLINE bool LoadOneLimb(ImageView img, const Operand& o, OneLimb& x) {
+  const uint8_t* p;
+  switch (o.src) {
+    case Src::kSmall:
+      x = {o.imm, false};
+      return true;
+    case Src::kShortVar: {
+      uint16_t w = Memory::load16(img.linear(o.imm));
+      x = {uint64_t(w & 0x7FFF), (w & kSignBit) != 0 && (w & 0x7FFF) != 0};
+      return true;
+    }
+    case Src::kLongVar:
+      p = img.para(Memory::load16(img.linear(o.imm)));
+      break;
+    case Src::kLiteral:
+      p = img.ds(uint16_t(o.imm));
+      break;
+    default:
+      return false;
+  }
+  uint16_t h = Memory::load16(p);
+  unsigned key = h & 0x7FFF;
+  if (key > 4) return false;
+  x.m = reg::Load64(p + 2) & reg::kLowWords[key];
+  x.neg = (h & kSignBit) != 0;
+  return x.m >= reg::kLeastOfLength[key] && h != kSignBit;
+}
+
+// ---- Links ---------------------------------------------------------------------------
+
+// The statement at the fall-through position, linked on first use.
+const StmtCode* Next(Interp& I, const StmtCode& s) {
+  if (!s.nextCode) s.nextCode = StatementAt(I, s.next, false);
+  return s.nextCode;
+}
+
+// The statement at a position that may vary (a loop's body, a false
+// branch), linked for the last position seen.
+const StmtCode* Linked(Interp& I, const StmtCode& s, uint16_t pos) {
+  if (s.linkPos != pos || !s.linkCode) {
+    s.linkCode = StatementAt(I, pos, false);
+    s.linkPos = pos;
+  }
+  return s.linkCode;
+}
+
+// ---- Runs ------------------------------------------------------------------------------
+
+const StmtCode* RunPlainItem(Interp& I, const StmtCode&) {
+  return DispatchItem(I) ? nullptr : &kLeaveLoop;
+}
+
+const StmtCode* RunHandler(Interp& I, const StmtCode& s) {
+  I.tp = uint16_t(s.pos + 1);
+  I.tables->statement[s.token - 0x80](I);
+  return nullptr;
+}
+
+// `:` and a `then` without a jump target: nothing to do.
+const StmtCode* RunSkip(Interp& I, const StmtCode& s) {
+  I.tp = s.next;
+  return Next(I, s);
+}
+
+// A line end with a line after it: that line's first item, after its label.
+const StmtCode* RunLineEnd(Interp& I, const StmtCode& s) {
+  if (I.trace.on) {
+    I.tp = uint16_t(s.pos + 1 + kRecordHeaderBytes);
+    LineStart(I);
+    return nullptr;
+  }
+  I.tp = s.next;
+  KeyboardCheck(I);
+  return Next(I, s);
+}
+
+// Adds a positive step to a positive control variable of up to four words
+// that stays within them (and within W): the magnitude changes in place, and
+// the header when a word is added. False for everything else.
+KALMIR_INLINE bool StepUpInPlace(Interp& I, const ForFrame& f) {
+  if (f.step & kSignBit) return false;
+  if (f.cls == tok::kVarShort) {
+    uint8_t* p = I.mem.linear(EntryValueAddress(f.var));
+    uint32_t w = Memory::load16(p);
+    if ((w & kSignBit) || w + f.step >= 0x8000) return false;
+    Memory::store16(p, uint16_t(w + f.step));
+    return true;
+  }
+  uint8_t* p = I.mem.para(f.var);
+  uint16_t h = Memory::load16(p);
+  if (h == 0 || h > 4) return false;
+  uint64_t m = reg::Load64(p + 2) & reg::LowWordsMask(h);
+  uint64_t r = m + f.step;
+  unsigned words = reg::WordsOfLimb(r);
+  if (r < m || words > I.prec.word) return false;
+  if (words == h && h < 4) {  // the words it has, one store (the words above stay)
+    uint64_t keep = reg::Load64(p + 2) & ~reg::LowWordsMask(h);
+    reg::Store64(p + 2, keep | r);
+  } else if (I.prec.word >= 4) {
+    reg::Store64(p + 2, r);
+    Memory::store16(p, uint16_t(words));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+KALMIR_INLINE const StmtCode* RunNext(Interp& I, const StmtCode& s) {
+  I.tp = uint16_t(s.pos + 1);
+  if (I.forDepth == 0) Raise(ErrorCode::NoForNext);
+  ForFrame& f = I.forStack[I.forDepth - 1];
+  if (s.hasVariable && (s.cls != f.cls || ControlVariable(I, s.cls, s.entry) != f.var))
+    Raise(ErrorCode::IllegalNextVariable);
+  I.tp = s.next;
+  // The step: a positive value counting up in place is the common case.
+  if (!StepUpInPlace(I, f)) StepControlVariable(I, f);
+  if (--f.count != 0) {
+    I.tp = f.body;
+    return Linked(I, s, f.body);
+  }
+  --I.forDepth;
+  return Next(I, s);
+}
+
+// `inc v` or `dec v` of one simple variable.
+const StmtCode* RunIncDec(Interp& I, const StmtCode& s) {
+  VarLocation loc;
+  SetScalarLocation(I, s.cls, s.entry, loc);
+  I.tp = s.next;
+  StepLocation(I, loc, s.token == tok::kInc);
+  return Next(I, s);
+}
+
+// Stores entry i of a finished expression by the assignment rules of the
+// location, from registers when it is there.
+void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
+  Held& h = r[i];
+  uint8_t* dst = I.mem.linear(loc.addr);
+  if (h.state != Held::kReg) {
+    if (loc.isShort()) return Memory::store16(dst, StoreShortValue(r.ValueOf(i)));
+    return StoreValue(I, loc, r.ValueOf(i));
+  }
+  const RegInt& v = h.num;
+  if (loc.isShort()) {
+    if (v.n > 1 || (v.n == 1 && v.w[0] >= 0x8000)) Raise(ErrorCode::Overflow);
+    return Memory::store16(dst, v.n == 0 ? 0 : uint16_t(v.w[0] | (v.neg ? kSignBit : 0)));
+  }
+  if (RegWords(v) > loc.capacity) Raise(ErrorCode::Overflow);
+  StoreRegInt(dst, v, loc.capacity >= 4 * v.n);
+}
+
+// The small assignment in line: both operands integers of up to four words
+// (one limb), the operator one the registers take at once, the result
+// stored in the scalar target when it fits. False, with nothing changed,
+// for anything else: the general assignment below then does it all.
+KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
+  OneLimb x, y;
+  if (!LoadOneLimb(img, s.fa, x)) return false;
+  unsigned __int128 mag;
+  bool neg;
+  if (s.fop == 0) {
+    mag = x.m;
+    neg = x.neg;
+  } else {
+    if (!LoadOneLimb(img, s.fb, y)) return false;
+    switch (s.fop) {
+      case tok::kMinus:
+        y.neg = !y.neg;
+        [[fallthrough]];
+      case tok::kPlus:
+        if (x.neg == y.neg) {
+          mag = (unsigned __int128)x.m + y.m;
+          neg = x.neg;
+        } else if (x.m >= y.m) {
+          mag = x.m - y.m;
+          neg = x.neg;
+        } else {
+          mag = y.m - x.m;
+          neg = y.neg;
+        }
+        break;
+      case tok::kMul:
+        mag = (unsigned __int128)x.m * y.m;
+        neg = x.neg != y.neg;
+        break;
+      default: {  // a comparison
+        int code = x.neg != y.neg ? (x.neg ? 4 : 2)
+                   : x.m == y.m   ? 1
+                   : (x.m > y.m) != x.neg ? 2 : 4;
+        mag = (code & (s.fop & 7)) != 0;
+        neg = false;
+        break;
+      }
+    }
+  }
+  neg = neg && mag != 0;
+  uint8_t* dst = img.linear(EntryValueAddress(s.entry));
+  if (s.cls == tok::kVarShort) {
+    if (mag >= 0x8000) return false;
+    Memory::store16(dst, uint16_t(uint16_t(mag) | (neg ? kSignBit : 0)));
+  } else {
+    uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
+    unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
+    uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+    if (words > capacity || capacity < 8) return false;
+    uint8_t* v = img.para(Memory::load16(dst));
+    reg::Store64(v + 2, lo);
+    reg::Store64(v + 10, hi);
+    Memory::store16(v, uint16_t(words | (neg ? kSignBit : 0)));
+  }
+  I.tp = s.next;
+  return true;
+}
+
+// `v = x` and `v op= x`. The target is resolved first (an element's indices
+// by the resolver, through their own decoded code); the expression runs from
+// its decoded form with a compound target's value as entry 0, read where it
+// lives; the result is stored straight from registers when it is there, so
+// an "Overflow" leaves the target as it was.
+const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
+  uint32_t generation = I.text.generation;
+  VarLocation loc;
+  if (tok::isArrayClass(s.cls)) {
+    ResolveVariableInto(I, loc);
+    if (I.tp != s.at) {  // not where the items said: the plain way on from here
+      AssignTo(I, loc);
+      return nullptr;
+    }
+  } else {
+    SetScalarLocation(I, s.cls, s.entry, loc);
+  }
+  const uint16_t base = I.calc.top;
+  ExprRunner r(I, base);
+  if (s.token != 0) {  // op=: the target's value is entry 0
+    Held& h = r[0];
+    const uint8_t* p = I.mem.linear(loc.addr);
+    if (loc.isShort()) {
+      uint16_t w = Memory::load16(p);
+      h.state = Held::kReg;
+      SetRegSmall(h.num, w & 0x7FFF, (w & kSignBit) != 0);
+    } else {
+      h.state = Held::kRef;
+      h.p = p;
+    }
+  }
+  switch (r.Run(*s.expr)) {
+    case ExprOutcome::kNoRoom:
+      I.tp = s.at;
+      AssignTo(I, loc);
+      return nullptr;
+    case ExprOutcome::kPlainDone:
+      if (s.token != 0) ApplyBinary(I, s.token);
+      StoreValue(I, loc, TopValue(I));
+      I.calc.Pop();
+      return nullptr;
+    case ExprOutcome::kDone:
+      break;
+  }
+  if (s.token != 0) {
+    Operand a, b;
+    b.slot = 1;
+    r.Binary(s.token, a, b, 0);
+  }
+  Store(I, loc, r, 0);
+  I.calc.top = base;
+  I.tp = s.next;
+  return generation == I.text.generation ? Next(I, s) : nullptr;
+}
+
+const StmtCode* RunIf(Interp& I, const StmtCode& s) {
+  uint32_t generation = I.text.generation;
+  const uint16_t base = I.calc.top;
+  ExprRunner r(I, base);
+  I.tp = s.at;
+  bool truth;
+  ExprOutcome o = r.Run(*s.expr);
+  switch (o) {
+    case ExprOutcome::kNoRoom:
+      truth = Condition(I);
+      break;
+    case ExprOutcome::kPlainDone:
+      truth = !TopValue(I).isZero();
+      I.calc.Pop();
+      break;
+    case ExprOutcome::kDone:
+    default:
+      truth = r.Truth(0);
+      I.calc.top = base;
+      break;
+  }
+  bool fixed = o == ExprOutcome::kDone && generation == I.text.generation;
+  if (truth != s.invert) return fixed ? Next(I, s) : nullptr;
+  uint16_t slot = uint16_t(s.pos + 1);
+  uint16_t target = I.mem.word(slot);
+  if (fixed && target != 0 && target == s.linkPos && s.linkCode) {
+    I.tp = target;
+    return s.linkCode;
+  }
+  I.tp = FalseTarget(I, slot);
+  if (AtJumpTarget(I)) {
+    JumpToTarget(I);
+    return nullptr;
+  }
+  return fixed ? Linked(I, s, I.tp) : nullptr;
+}
+
+// ---- Decoding --------------------------------------------------------------------------
+
+StmtCode* NewCode(Interp& I, uint16_t pos, StmtRun run, uint16_t next, bool counted,
+                  StmtKind kind = StmtKind::kRun) {
+  void* mem = I.code.Allocate(sizeof(StmtCode));
+  if (!mem) return nullptr;
+  StmtCode* s = new (mem) StmtCode;
+  s->run = run;
+  s->kind = kind;
+  s->pos = pos;
+  s->next = next;
+  s->counted = counted;
+  s->token = I.mem.byte(pos);
+  return s;
+}
+
+constexpr bool IsOperatorToken(uint8_t t) {
+  return t == tok::kOr || t == tok::kAnd || (t >= 0xD0 && t <= 0xEF);
+}
+
+bool IsLeaf(const Operand& o) { return o.src != Src::kEntry; }
+bool IsSmallOperator(uint8_t t) {
+  return t == tok::kPlus || t == tok::kMinus || t == tok::kMul || (t >= tok::kEq && t <= tok::kNe);
+}
+
+// Whether an assignment has the shape the loop does in line: a scalar target
+// and `a`, `a op b` or (for `v op= b`) `v op b` of leaves.
+void FindSmallShape(StmtCode& s) {
+  if (tok::isArrayClass(s.cls)) return;
+  const ExprCode& e = *s.expr;
+  const ExprOp* ops = e.ops;
+  if (e.opCount != 2 || ops[1].kind != OpKind::kEnd) return;
+  const ExprOp& op = ops[0];
+  if (s.token == 0) {
+    if (op.kind == OpKind::kLoad && IsLeaf(op.a)) {
+      s.small = true;
+      s.fa = op.a;
+    } else if ((op.kind == OpKind::kBinary || op.kind == OpKind::kSquare) &&
+               IsSmallOperator(op.token) && IsLeaf(op.a) && IsLeaf(op.b)) {
+      s.small = true;
+      s.fop = op.token;
+      s.fa = op.a;
+      s.fb = op.b;
+    }
+  } else if (IsSmallOperator(s.token) && op.kind == OpKind::kLoad && IsLeaf(op.a)) {
+    s.small = true;
+    s.fop = s.token;
+    s.fa.src = s.cls == tok::kVarShort ? Src::kShortVar : Src::kLongVar;
+    s.fa.imm = EntryValueAddress(s.entry);
+    s.fb = op.a;
+  }
+}
+
+StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
+  const Memory& mem = I.mem;
+  uint8_t cls = mem.byte(pos);
+  uint16_t afterRef = uint16_t(pos + 2 + mem.byte(uint16_t(pos + 1)));
+  uint16_t at = afterRef;
+  if (tok::isArrayClass(cls)) {
+    uint8_t b = mem.byte(afterRef);
+    if (b == tok::kComma || b == tok::kCloseParen) return nullptr;
+    at = IndicesEnd(mem, afterRef);
+    if (at == 0) return nullptr;
+  }
+  uint8_t t = mem.byte(at), op = 0;
+  uint16_t exprPos;
+  if (t == tok::kEq) {
+    exprPos = uint16_t(at + 1);
+  } else if (IsOperatorToken(t) && mem.byte(uint16_t(at + 1)) == tok::kEq) {
+    op = t;
+    exprPos = uint16_t(at + 2);
+  } else {
+    return nullptr;
+  }
+  const ExprCode* e = DecodeExpression(I, exprPos, 0, op != 0 ? 1 : 0);
+  if (!e) return nullptr;
+  uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
+  StmtCode* s = NewCode(I, pos, RunAssign, end, false, StmtKind::kAssign);
+  if (!s) return nullptr;
+  s->token = op;
+  s->cls = cls;
+  s->entry = mem.word(uint16_t(pos + 2));
+  s->at = at;
+  s->expr = e;
+  FindSmallShape(*s);
+  return s;
+}
+
+StmtCode* DecodeIf(Interp& I, uint16_t pos) {
+  uint16_t at = uint16_t(pos + 3);
+  bool invert = I.mem.byte(at) == tok::kNot;
+  if (invert) ++at;
+  const ExprCode* e = DecodeExpression(I, at, 0, 0);
+  if (!e) return nullptr;
+  uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
+  StmtCode* s = NewCode(I, pos, RunIf, end, true);
+  if (!s) return nullptr;
+  s->invert = invert;
+  s->at = at;
+  s->expr = e;
+  return s;
+}
+
+StmtCode* DecodeNext(Interp& I, uint16_t pos) {
+  uint16_t at = uint16_t(pos + 1);
+  uint8_t b = I.mem.byte(at);
+  bool hasVariable = tok::isVariable(b);
+  uint16_t after = hasVariable ? uint16_t(at + 2 + I.mem.byte(uint16_t(at + 1))) : at;
+  StmtCode* s = NewCode(I, pos, RunNext, after, true, StmtKind::kNext);
+  if (!s) return nullptr;
+  s->hasVariable = hasVariable;
+  s->cls = b;
+  s->entry = I.mem.word(uint16_t(at + 2));
+  return s;
+}
+
+StmtCode* DecodeIncDec(Interp& I, uint16_t pos) {
+  uint16_t at = uint16_t(pos + 1);
+  uint8_t cls = I.mem.byte(at);
+  if (cls != tok::kVarShort && cls != tok::kVarLong && cls != tok::kVarXLong) return nullptr;
+  uint16_t after = uint16_t(at + 2 + I.mem.byte(uint16_t(at + 1)));
+  if (I.mem.byte(after) == tok::kComma) return nullptr;
+  StmtCode* s = NewCode(I, pos, RunIncDec, after, true);
+  if (!s) return nullptr;
+  s->cls = cls;
+  s->entry = I.mem.word(uint16_t(at + 2));
+  return s;
+}
+
+bool IsJumpTargetItem(uint8_t b) {
+  return b == tok::kNumWord || b == tok::kLineBound || b == tok::kLabel || b == tok::kLabelBound;
+}
+
+StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
+  const Memory& mem = I.mem;
+  uint8_t b = mem.byte(pos);
+  StmtCode* s = nullptr;
+  if (tok::isVariable(b)) {
+    s = DecodeAssignment(I, pos);
+  } else {
+    switch (b) {
+      case tok::kColon:
+        return NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
+      case tok::kThen:
+        if (!IsJumpTargetItem(mem.byte(uint16_t(pos + 1))))
+          return NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
+        break;
+      case tok::kEol: {
+        uint16_t link = uint16_t(pos + 1);
+        if (mem.word(link) == 0) return NewCode(I, pos, RunPlainItem, 0, false);
+        uint16_t first = uint16_t(link + kRecordHeaderBytes);
+        if (mem.byte(first) == tok::kLabel) first = uint16_t(first + 4 + mem.byte(uint16_t(first + 1)));
+        return NewCode(I, pos, RunLineEnd, first, false, StmtKind::kLineEnd);
+      }
+      case tok::kNext:
+        return DecodeNext(I, pos);
+      case tok::kIf:
+        s = DecodeIf(I, pos);
+        break;
+      case tok::kInc:
+      case tok::kDec:
+        s = DecodeIncDec(I, pos);
+        break;
+      default:
+        break;
+    }
+  }
+  if (s) return s;
+  // The statement's handler, or the loop's own dispatch for the others.
+  if (b >= 0x80 && b <= 0xCF) return NewCode(I, pos, RunHandler, 0, true);
+  return NewCode(I, pos, RunPlainItem, 0, false);
+}
+
+}  // namespace
+
+const StmtCode kLeaveLoop{};
+
+void RunDecodedStatements(Interp& I, int routineDepth) {
+  LoopScope scope(I.code);
+  const ImageView img = I.mem.view();
+  const StmtCode* s = StatementAt(I, I.tp, true);
+  for (;;) {
+    CheckBreak(I);
+    if (s->counted) CountStatement(I);
+    switch (s->kind) {
+      case StmtKind::kSkip:
+        I.tp = s->next;
+        s = Next(I, *s);
+        continue;
+      case StmtKind::kLineEnd:
+        if (I.trace.on) {
+          s = RunLineEnd(I, *s);
+          break;
+        }
+        I.tp = s->next;
+        s = Next(I, *s);
+        continue;
+      case StmtKind::kNext:
+        s = RunNext(I, *s);
+        continue;
+      case StmtKind::kAssign:
+        if (s->small && AssignSmall(I, img, *s)) {
+          s = Next(I, *s);
+          continue;
+        }
+        s = RunAssign(I, *s);
+        break;
+      default:
+        s = s->run(I, *s);
+        break;
+    }
+    if (s == nullptr) {
+      if (I.routineDepth < routineDepth) return;
+      s = StatementAt(I, I.tp, true);
+    } else if (s == &kLeaveLoop) {
+      return;
+    }
+  }
+}
+
+const StmtCode* StatementAt(Interp& I, uint16_t pos, bool mayReclaim) {
+  static const StmtCode kPlainItem{RunPlainItem};
+  if (!Decodable(I, pos)) return &kPlainItem;
+  I.code.Sync(I.text.generation, mayReclaim && I.code.loops == 1);
+  if (const StmtCode* s = I.code.FindStmt(pos)) return s;
+  StmtCode* s = DecodeStatement(I, pos);
+  if (!s) return &kPlainItem;
+  I.code.SetStmt(pos, s);
+  return s;
+}
+
+}  // namespace kalmir
