@@ -91,7 +91,7 @@ inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : 
 [[gnu::noinline]] void StepLongGeneral(Interp& I, const ForFrame& f) {
   VarLocation loc;
   loc.cls = tok::kVarLong;
-  loc.addr = uint32_t(f.var) << 4;
+  loc.addr = mm::ParagraphAddress(f.var);
   loc.capacity = I.prec.word;
   LoadLocation(I, loc);
   SetSmallInt(PushSlot(I), f.step & 0x7FFF, (f.step & kSignBit) != 0);

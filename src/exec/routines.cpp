@@ -145,7 +145,7 @@ uint16_t CopyArray(Interp& I, uint16_t source, uint8_t cls) {
   if (I.heap.arrayEnd + paragraphs > I.heap.top || source + paragraphs > I.heap.top)
     Raise(ErrorCode::VariableAreaFull);
   uint16_t seg = I.heap.arrayEnd;
-  std::memmove(I.mem.para(seg), block, size_t(paragraphs) * 16);
+  std::memmove(I.mem.para(seg), block, mm::ParagraphBytes(uint32_t(paragraphs)));
   I.heap.arrayEnd = uint16_t(seg + paragraphs);
   return seg;
 }

@@ -17,8 +17,9 @@ inline constexpr uint32_t kDataBase = uint32_t(kDataSegment) << 4;
 inline constexpr uint16_t kTopOfMemory = 0xA000;        // end of conventional memory
 inline constexpr uint16_t kCgaSegment = 0xB800;         // CGA video memory
 
-// The linear address of a paragraph (segment:0).
+// The linear address of a paragraph (segment:0), and the bytes of n paragraphs.
 constexpr uint32_t ParagraphAddress(uint16_t seg) { return uint32_t(seg) << 4; }
+constexpr uint32_t ParagraphBytes(uint32_t n) { return n << 4; }
 
 // ---- Offsets inside the data space -----------------------------------------
 inline constexpr uint16_t kServiceTable = 0x0000;       // 20 far pointers for machine code

@@ -300,8 +300,7 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
       }
       case OpKind::kElementEnd: {
         uint32_t bytes = 2u * ElementWords(I, op->token);
-        const uint8_t* p = img.linear(mm::ParagraphAddress(storage) + array_block::kHeaderBytes +
-                                        element_ * bytes);
+        const uint8_t* p = img.linear(array_block::ElementAddress(storage, element_, bytes));
         Held& h = e_[op->dst];
         if (op->token == tok::kVarShortArray) {
           uint16_t w = Memory::load16(p);

@@ -63,6 +63,7 @@ inline constexpr uint64_t kLeastOfLength[5] = {0, 1, 0x10000, 0x100000000, 0x100
 }  // namespace reg
 
 inline bool LoadRegInt(const uint8_t* v, RegInt& x) {
+  KALMIR_CHECK_IMAGE(v, 2 + 2 * kRegWords);
   uint16_t h = Memory::load16(v);
   unsigned key = h & 0x7FFF;  // type and length: an integer of up to four words is 0..4
   if (key > 4) return LoadRegIntLong(v, h, x);
@@ -83,6 +84,7 @@ inline unsigned RegWords(const RegInt& x) {
 // Writes x as a Value at dst. With `wholeLimbs` the place has room for
 // 4 n data words and whole limbs are written; otherwise exactly the words.
 inline void StoreRegInt(uint8_t* dst, const RegInt& x, bool wholeLimbs) {
+  KALMIR_CHECK_IMAGE(dst, 2 + 8 * kRegLimbs);
   unsigned words = RegWords(x);
   if (words == 0) {
     Memory::store16(dst, 0);

@@ -189,7 +189,7 @@ void BindItems(Interp& I, uint8_t* items) {
 }
 
 void ClearVariables(Interp& I) {
-  std::memset(VariableEntry(I.mem, 0), 0, mm::kVariableEntries * mm::kVariableEntryBytes);
+  std::memset(VariableEntry(I.mem, 0), 0, kVariableTableBytes);
   I.heap.used = 0;
   I.heap.scalarEnd = I.heap.scalarBase;
   I.heap.arrayStart = uint16_t(I.heap.scalarBase + kArrayMinOffsetParagraphs);
@@ -278,7 +278,7 @@ void ResolveVariableInto(Interp& I, VarLocation& loc) {
     Expect(I, tok::kCloseParen);
   }
   uint16_t elemWords = ElementWords(I, loc.cls);
-  loc.addr = Linear(storage) + kArrayHeaderBytes + element * (2u * elemWords);
+  loc.addr = array_block::ElementAddress(storage, element, 2u * elemWords);
   loc.capacity = loc.cls == tok::kVarShortArray ? 0 : uint16_t(elemWords - 1);
 }
 

@@ -15,6 +15,7 @@
 #include "exec_test_interp.h"
 #include "host/error.h"
 #include "value/eval.h"
+#include "value/reg_int.h"
 
 namespace kalmir {
 namespace {
@@ -276,6 +277,24 @@ TEST_F(DecodedEval, NoRoomGivesThePlainMessage) {
   }
   I.calc.Reset();
 }
+
+#if KALMIR_CHECKED
+// The checked build stops at decoded code that no longer matches its items
+// (a change of the text that did not move its generation) and at a pointer
+// taken from an image address that lies outside the image.
+TEST_F(DecodedEval, TheCheckedBuildStopsAtWhatCannotHappen) {
+  uint16_t at = uint16_t(Prepare("print 2+3") + 1);
+  I.tp = at;
+  EvalExpression(I);
+  I.calc.Pop();
+  mem.setWord(uint16_t(at + 1), 7);  // the literal 2 becomes 7 behind the cache's back
+  I.tp = at;
+  EXPECT_DEATH(EvalExpression(I), "missing invalidation");
+  uint8_t host[64] = {1, 0, 5, 0};
+  RegInt x;
+  EXPECT_DEATH(LoadRegInt(host, x), "leaves the image");
+}
+#endif
 
 }  // namespace
 }  // namespace kalmir
