@@ -22,7 +22,8 @@ class SortedElements {
         first_((uint32_t(block) << 4) + array_block::kHeaderBytes) {
     const uint8_t* b = I.mem.para(block);
     count_ = 1;
-    for (int k = 0; k < 3; ++k) count_ *= uint32_t(Memory::load16(b + array_block::MaxIndexOffset(k))) + 1;
+    for (int k = 0; k < 3; ++k)
+      count_ *= uint32_t(Memory::load16(b + array_block::MaxIndexOffset(k))) + 1;
     if (cls == tok::kVarShortArray) {
       WordResult w = ValueAsSignedWord(x);
       shortKey_ = w.ok && x.isInteger();
@@ -38,22 +39,25 @@ class SortedElements {
   int Compare(uint32_t i) {
     const uint8_t* e = I_.mem.linear(first_ + i * elemBytes_);
     if (cls_ == tok::kVarShortArray) return CompareInts(ShortAt(e), key_);
-    return OrderingCode(I_, ValueRef(const_cast<uint8_t*>(e)), x_);
+    return OrderingCode(I_, Element(e), x_);
   }
   // Element i against element j.
   int CompareElements(uint32_t i, uint32_t j) {
     const uint8_t* a = I_.mem.linear(first_ + i * elemBytes_);
     const uint8_t* b = I_.mem.linear(first_ + j * elemBytes_);
     if (cls_ == tok::kVarShortArray) return CompareInts(ShortAt(a), ShortAt(b));
-    return OrderingCode(I_, ValueRef(const_cast<uint8_t*>(a)), ValueRef(const_cast<uint8_t*>(b)));
+    return OrderingCode(I_, Element(a), Element(b));
   }
 
  private:
+  static ValueRef Element(const uint8_t* e) { return ValueRef(const_cast<uint8_t*>(e)); }
   static int ShortAt(const uint8_t* e) {
     uint16_t w = Memory::load16(e);
     return (w & kSignBit) ? -int(w & kMaxShortMagnitude) : int(w);
   }
-  static int CompareInts(int a, int b) { return a == b ? kCmpEqual : a > b ? kCmpGreater : kCmpLess; }
+  static int CompareInts(int a, int b) {
+    return a == b ? kCmpEqual : a > b ? kCmpGreater : kCmpLess;
+  }
 
   Interp& I_;
   uint8_t cls_;

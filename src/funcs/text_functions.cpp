@@ -78,6 +78,17 @@ const uint8_t* ItemText(const Interp& I, const uint8_t* p, const uint8_t* prev,
   return next;
 }
 
+// The token form of the text in s, as encode( gives it: a text whose token
+// form would pass the longest string is "Overflow", as every string result.
+void Encode(Interp& I, ValueRef s) {
+  try {
+    EncodeString(I, s);
+  } catch (const BasicError& e) {
+    if (e.code == ErrorCode::LineTooLong) Raise(ErrorCode::Overflow);
+    throw;
+  }
+}
+
 }  // namespace
 
 void StrFunction(Interp& I) {
@@ -95,7 +106,7 @@ void ValFunction(Interp& I) {
   Expect(I, tok::kCloseParen);
   ValueRef s = TopValue(I);
   RequireString(s);
-  EncodeString(I, s);
+  Encode(I, s);
   size_t n = StringByteCount(s);
   if (n <= 2) return SetZero(s);
   // A zero byte ends the expression; a line end after it stops any scan
@@ -121,7 +132,7 @@ void EncodeFunction(Interp& I) {
   EvalLastArgument(I);
   ValueRef s = TopValue(I);
   RequireString(s);
-  EncodeString(I, s);
+  Encode(I, s);
 }
 
 void DecodeFunction(Interp& I) {
