@@ -184,6 +184,16 @@ TEST_F(StringsTest, TypeAttribAndHex) {
                        {"hex(pack(1))", ErrorCode::IllegalParameter}});
 }
 
+// A string equals no number: with 0 the pair is just not equal, with any
+// other number it is "Illegal parameter".
+TEST_F(StringsTest, StringsAndNumbersCompareOnlyWithZero) {
+  EXPECT_EQ(EvalLong("\"a\" = 0"), 0);
+  EXPECT_EQ(EvalLong("\"\" <> 0"), 1);
+  ExpectErrors({{"\"1\" = 1", ErrorCode::IllegalParameter},
+                {"\"a\" <> 2.5", ErrorCode::IllegalParameter},
+                {"\"a\" < 0", ErrorCode::IllegalParameter}});
+}
+
 TEST_F(StringsTest, StrIsThePrintedTextWithoutTheTrailingBlank) {
   ExpectStrings({{"str(1//3)", " 1//3"},
                         {"str(-1//3)", "-1//3"},
