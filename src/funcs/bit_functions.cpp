@@ -27,9 +27,7 @@ enum class BitOp { And, Or, Xor };
 
 // m op x for two non-negative integers, into m's slot.
 void Combine(Interp& I, BitOp op) {
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
+  TwoArguments(I);
   ValueRef m = SecondValue(I), x = TopValue(I);
   RequireNonNegativeInteger(m);
   RequireNonNegativeInteger(x);
@@ -127,9 +125,7 @@ size_t BitLength(ValueRef v) {
 }  // namespace
 
 void BitFunction(Interp& I) {
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
+  TwoArguments(I);
   ValueRef n = SecondValue(I), x = TopValue(I);
   RequireInteger(n);
   RequireInteger(x);
@@ -167,9 +163,7 @@ void BitcountFunction(Interp& I) {
 }
 
 void SftFunction(Interp& I) {
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
+  TwoArguments(I);
   ValueRef x = SecondValue(I), n = TopValue(I);
   if (!x.isPlain()) Raise(ErrorCode::IllegalParameter);
   RequireInteger(n);

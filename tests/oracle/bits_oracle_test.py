@@ -9,13 +9,12 @@ negative one is "Illegal parameter"); sft( shifts the magnitude, keeping
 the sign, and is "Overflow" beyond 540 words.
 """
 
-import argparse
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalmir_batch import check, finish, nums, set_integer  # noqa: E402
+from kalmir_batch import check, finish, kalmir_path, nums, set_integer  # noqa: E402
 
 LIMIT_BITS = 540 * 16
 IP = "Illegal parameter"
@@ -88,11 +87,7 @@ def shift_cases(rng, count):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
-    kalmir = os.path.abspath(args.kalmir)
+    kalmir = kalmir_path()
     rng = random.Random(20240519)
     check("bit functions, random integers", kalmir, bit_cases(rng, 150))
     check("sft(, random integers", kalmir, shift_cases(rng, 400))

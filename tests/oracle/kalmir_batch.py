@@ -5,10 +5,20 @@ A case is (setup lines, a print line, the expected text). Setup lines print
 nothing when they work; the print line prints exactly one line. Integers too
 long for a typed line are built in parts (`set_integer`)."""
 
+import argparse
+import os
 import subprocess
 import tempfile
 
 FAILURES = []
+
+
+def kalmir_path():
+    """The interpreter named by --kalmir (the oracle scripts' command line)."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kalmir", required=True)
+    ap.add_argument("--build")
+    return os.path.abspath(ap.parse_args().kalmir)
 
 
 def run_lines(kalmir, lines, timeout=600):

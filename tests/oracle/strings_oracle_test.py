@@ -14,7 +14,6 @@
   and digits.
 """
 
-import argparse
 import fractions
 import os
 import random
@@ -22,7 +21,8 @@ import sys
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kalmir_batch import FAILURES, check, finish, nums, run_lines, set_integer  # noqa: E402
+from kalmir_batch import (FAILURES, check, finish, kalmir_path, nums, run_lines,  # noqa: E402
+                          set_integer)
 
 
 def random_integer(rng, max_words):
@@ -230,11 +230,7 @@ def width_cases():
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
-    kalmir = os.path.abspath(args.kalmir)
+    kalmir = kalmir_path()
     rng = random.Random(20240611)
     check("chr( and asc(", kalmir, chr_asc_cases(rng))
     check("str( and val(", kalmir, str_val_cases(rng), strip=False)
