@@ -36,6 +36,20 @@ TEST_F(MachineTest, PokeAndPeekTheImage) {
             " 42 \n");
 }
 
+// The program text lies in the image too. A link poked to lead past the end
+// of the text leaves a line nowhere to be stored; the text area stays.
+TEST_F(MachineTest, ALinkPokedPastTheTextEnd) {
+  EXPECT_EQ(Type({"10 a = 1", "20 b = 2", "defseg = 0x2000: pokew 0x0E08, 0xE000"}), "");
+  const uint16_t end = I.text.end;
+  EXPECT_EQ(Type({"15 c = 3"}), "System error \n");
+  EXPECT_EQ(I.text.end, end);
+  std::vector<uint8_t> before(mem.ds(mm::kTextStart), mem.ds(mm::kTextLimit));
+  EXPECT_EQ(Type({"10 a = 5"}), "System error \n");
+  EXPECT_EQ(Type({"25 d = 4"}), "System error \n");
+  EXPECT_EQ(I.text.end, end);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), mem.ds(mm::kTextStart)));
+}
+
 TEST_F(MachineTest, PokeArguments) {
   const char* ip = "Illegal parameter \n";
   const char* se = "Syntax error \n";
