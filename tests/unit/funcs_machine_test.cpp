@@ -50,6 +50,15 @@ TEST_F(MachineTest, ALinkPokedPastTheTextEnd) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), mem.ds(mm::kTextStart)));
 }
 
+// An array block whose header a poke made larger than the array area is
+// not closed up by erase: nothing moves.
+TEST_F(MachineTest, EraseOfAnArrayBlockChangedByPoke) {
+  EXPECT_EQ(Type({"dim a(5): dim b(3): b(1) = 7: p = varptr(a()): defseg = p \\ 65536",
+                  "pokew p @ 65536 + 4, 65000: erase a()"}),
+            "System error \n");
+  EXPECT_EQ(Type({"print b(1)"}), " 7 \n");
+}
+
 TEST_F(MachineTest, PokeArguments) {
   const char* ip = "Illegal parameter \n";
   const char* se = "Syntax error \n";
