@@ -23,23 +23,40 @@ void SetIntegerLength(ValueRef v, size_t words) {
 
 // ---- Two operands, word by word --------------------------------------------------------
 
-enum class BitOp { And, Or, Xor };
+// d := d op s over `bytes` bytes (a multiple of 2), eight at a time: the
+// operations work on each bit alone, so the grouping cannot be seen.
+template <typename Op>
+void CombineBytes(uint8_t* d, const uint8_t* s, size_t bytes, Op op) {
+  size_t k = 0;
+  for (; k + 8 <= bytes; k += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, d + k, 8);
+    std::memcpy(&b, s + k, 8);
+    a = op(a, b);
+    std::memcpy(d + k, &a, 8);
+  }
+  for (; k < bytes; k += 2) {
+    uint16_t a, b;
+    std::memcpy(&a, d + k, 2);
+    std::memcpy(&b, s + k, 2);
+    a = uint16_t(op(a, b));
+    std::memcpy(d + k, &a, 2);
+  }
+}
 
-// m op x for two non-negative integers, into m's slot.
-void Combine(Interp& I, BitOp op) {
+// m op x for two non-negative integers, into m's slot. Beyond the shorter
+// operand, and gives zero words and or and xor the longer operand's words.
+template <typename Op>
+void Combine(Interp& I, bool keepLonger, Op op) {
   TwoArguments(I);
   ValueRef m = SecondValue(I), x = TopValue(I);
   RequireNonNegativeInteger(m);
   RequireNonNegativeInteger(x);
   size_t lm = m.len(), lx = x.len();
   size_t common = std::min(lm, lx);
-  for (size_t k = 1; k <= common; ++k) {
-    uint16_t a = m.word(k), b = x.word(k);
-    m.setWord(k, op == BitOp::And ? a & b : op == BitOp::Or ? a | b : a ^ b);
-  }
+  CombineBytes(m.data(), x.data(), 2 * common, op);
   size_t words = common;
-  if (op != BitOp::And) {
-    // Beyond the shorter operand both or and xor keep the longer one's words.
+  if (keepLonger) {
     if (lx > lm) std::memcpy(m.data() + 2 * lm, x.data() + 2 * lm, 2 * (lx - lm));
     words = std::max(lm, lx);
   }
@@ -138,9 +155,15 @@ void BitFunction(Interp& I) {
   I.calc.Pop();
 }
 
-void BitandFunction(Interp& I) { Combine(I, BitOp::And); }
-void BitorFunction(Interp& I) { Combine(I, BitOp::Or); }
-void BitxorFunction(Interp& I) { Combine(I, BitOp::Xor); }
+void BitandFunction(Interp& I) {
+  Combine(I, false, [](auto a, auto b) { return a & b; });
+}
+void BitorFunction(Interp& I) {
+  Combine(I, true, [](auto a, auto b) { return a | b; });
+}
+void BitxorFunction(Interp& I) {
+  Combine(I, true, [](auto a, auto b) { return a ^ b; });
+}
 
 void BitsetFunction(Interp& I) { ChangeBit(I, BitChange::Set); }
 void BitresetFunction(Interp& I) { ChangeBit(I, BitChange::Reset); }
