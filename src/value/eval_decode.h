@@ -17,6 +17,18 @@ inline bool Decodable(const Interp& I, uint16_t pos) {
   return pos >= mm::kDirectLine && pos < I.text.end;
 }
 
+// Bytes written into the image from outside the statements that own them
+// (`poke`): where they fall on the direct line, the program text or the
+// VariableTable, decoded code may have read them, so it is dropped.
+inline void NoteImageWrite(Interp& I, uint32_t linear, uint32_t bytes) {
+  constexpr uint32_t kCodeFrom = mm::kDataBase + mm::kDirectLine;
+  const uint32_t codeTo = mm::kDataBase + I.text.end;
+  constexpr uint32_t kTableFrom = mm::ParagraphAddress(mm::kVariableTableSeg);
+  constexpr uint32_t kTableTo = kTableFrom + mm::kVariableEntries * mm::kVariableEntryBytes;
+  uint32_t end = linear + bytes;
+  if ((linear < codeTo && end > kCodeFrom) || (linear < kTableTo && end > kTableFrom)) I.text.Changed();
+}
+
 // The most entries decoded code keeps (deeper expressions go on plain).
 inline constexpr int kMaxExprEntries = 32;
 
