@@ -9,6 +9,7 @@ are comparable. Benchmarks report figures; they never pass or fail.
     b.kalmir("loop", kalmir_program_text)
     b.python("loop", python_program_text)
     b.gp("loop", gp_program_text)
+    b.lua("loop", lua_program_text)
     b.report()
 """
 
@@ -31,6 +32,7 @@ class Bench:
         self.kalmir_path = kalmir or os.environ.get("KALMIR", DEFAULT_KALMIR)
         self.results = {}   # task -> {peer: (median seconds, output)}
         self.gp_path = shutil.which("gp")
+        self.lua_path = shutil.which("lua5.4")
 
     def _time(self, argv, stdin_text):
         times, out = [], None
@@ -66,18 +68,34 @@ class Bench:
         self._record(task, "gp", self._time([self.gp_path, "-q", "-f", "--default", "parisizemax=1G"],
                                             program + "\nquit\n"))
 
+    def lua(self, task, program):
+        """A Lua 5.4 program (Debian's lua5.4), the reference for a fast bytecode interpreter."""
+        if not self.lua_path:
+            self._record(task, "lua", (float("nan"), "lua5.4 not installed"))
+            return
+        with tempfile.NamedTemporaryFile("w", suffix=".lua", delete=False) as f:
+            f.write(program)
+        try:
+            self._record(task, "lua", self._time([self.lua_path, f.name], ""))
+        finally:
+            os.unlink(f.name)
+
+    def ratio(self, task, peer):
+        """The peer's median time over kalmir's for a task (above 1: kalmir is faster)."""
+        peers = self.results.get(task, {})
+        k = peers.get("kalmir", (float("nan"),))[0]
+        t = peers.get(peer, (float("nan"),))[0]
+        return t / k if k == k and t == t and k > 0 else float("nan")
+
     def report(self, out=sys.stdout):
-        print("%-28s %12s %12s %12s   %s" % ("task", "kalmir s", "python s", "gp s", "ratios"), file=out)
+        print("%-28s %10s %10s %10s %10s   %s" % ("task", "kalmir s", "python s", "gp s", "lua s",
+                                               "ratios"), file=out)
         for task, peers in self.results.items():
-            k = peers.get("kalmir", (float("nan"), ""))[0]
-            cols = []
-            for peer in ("python", "gp"):
-                t = peers.get(peer, (float("nan"), ""))[0]
-                if peer in peers and k == k and t == t and k > 0:
-                    cols.append("%s/kalmir = %.2f" % (peer, t / k))
-            print("%-28s %12.4f %12.4f %12.4f   %s" % (
-                task, k, peers.get("python", (float("nan"),))[0], peers.get("gp", (float("nan"),))[0],
-                ", ".join(cols)), file=out)
+            cols = ["%s/kalmir = %.2f" % (p, self.ratio(task, p))
+                    for p in ("python", "gp", "lua") if p in peers and self.ratio(task, p) == self.ratio(task, p)]
+            times = [peers.get(p, (float("nan"),))[0] for p in ("kalmir", "python", "gp", "lua")]
+            print("%-28s %10.4f %10.4f %10.4f %10.4f   %s" % ((task,) + tuple(times) + (", ".join(cols),)),
+                  file=out)
         for task, peers in self.results.items():
             outs = {p: r[1] for p, r in peers.items()}
             print("  %s outputs: %s" % (task, "; ".join("%s=%s" % (p, o[:60]) for p, o in outs.items())),

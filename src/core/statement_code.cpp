@@ -245,6 +245,24 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   return true;
 }
 
+// Stores a small result by the assignment rules of the location.
+void StoreSmall(Interp& I, const VarLocation& loc, int64_t v) {
+  uint64_t m = v < 0 ? uint64_t(-v) : uint64_t(v);
+  uint8_t* dst = I.mem.linear(loc.addr);
+  if (loc.isShort()) {
+    if (m >= 0x8000) Raise(ErrorCode::Overflow);
+    return Memory::store16(dst, uint16_t(m | (v < 0 ? kSignBit : 0)));
+  }
+  unsigned words = m == 0 ? 0 : reg::WordsOfLimb(m);
+  if (words > loc.capacity) Raise(ErrorCode::Overflow);
+  if (loc.capacity >= 4) {
+    reg::Store64(dst + 2, m);
+  } else {
+    for (unsigned i = 0; i < words; ++i) Memory::store16(dst + 2 + 2 * i, uint16_t(m >> (16 * i)));
+  }
+  Memory::store16(dst, uint16_t(words | (v < 0 ? kSignBit : 0)));
+}
+
 // `v = x` and `v op= x`. The target is resolved first (an element's indices
 // by the resolver, through their own decoded code); the expression runs from
 // its decoded form with a compound target's value as entry 0, read where it
@@ -286,15 +304,25 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
       StoreValue(I, loc, TopValue(I));
       I.calc.Pop();
       return nullptr;
+    case ExprOutcome::kSmall: {
+      int64_t v = r.Small(0);
+      if (s.token == 0 || r.SmallOperator(s.token, r.Small(0), r.Small(1), v)) {
+        StoreSmall(I, loc, v);
+        break;
+      }
+      r.SmallToHeld(0);
+      r.SmallToHeld(1);
+      [[fallthrough]];
+    }
     case ExprOutcome::kDone:
+      if (s.token != 0) {
+        Operand a, b;
+        b.slot = 1;
+        r.Binary(s.token, a, b, 0);
+      }
+      Store(I, loc, r, 0);
       break;
   }
-  if (s.token != 0) {
-    Operand a, b;
-    b.slot = 1;
-    r.Binary(s.token, a, b, 0);
-  }
-  Store(I, loc, r, 0);
   I.calc.top = base;
   I.tp = s.next;
   return generation == I.text.generation ? Next(I, s) : nullptr;
@@ -315,13 +343,16 @@ const StmtCode* RunIf(Interp& I, const StmtCode& s) {
       truth = !TopValue(I).isZero();
       I.calc.Pop();
       break;
+    case ExprOutcome::kSmall:
+      truth = r.Small(0) != 0;
+      break;
     case ExprOutcome::kDone:
     default:
       truth = r.Truth(0);
       I.calc.top = base;
       break;
   }
-  bool fixed = o == ExprOutcome::kDone && generation == I.text.generation;
+  bool fixed = (o == ExprOutcome::kDone || o == ExprOutcome::kSmall) && generation == I.text.generation;
   if (truth != s.invert) return fixed ? Next(I, s) : nullptr;
   uint16_t slot = uint16_t(s.pos + 1);
   uint16_t target = I.mem.word(slot);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "host/checked.h"
+#include "value/reg_int.h"
 
 namespace kalmir {
 
@@ -56,6 +57,7 @@ struct ExprOp {
   uint16_t end = 0;      // kOperand, kCall: where the text goes on after it
   uint16_t resume = 0;   // kCall, kElementBegin, kPlain: index of its resume record
   Operand a, b;
+  DivCache* divisor = nullptr;  // `@` and `\`: the last divisor's reciprocal
 };
 
 // How the plain evaluator takes over at a point: the pending operators of
@@ -79,6 +81,10 @@ struct ExprCode {
   uint16_t start = 0;      // where it begins
   uint16_t end = 0;        // where the text goes on after it (kEnd)
   uint16_t opCount = 0;
+  // How many runs in a row the small tier could not even begin (the first
+  // operation met a long value): from a few on the general tier starts at
+  // once, with a try of the small tier now and then.
+  mutable uint8_t smallMisses = 0;
   const ExprOp* ops = nullptr;
   const ResumePoint* resumes = nullptr;
   const uint8_t* tokens = nullptr;   // pending operators of the resume points

@@ -436,7 +436,10 @@ class Decoder {
 
   // Copies the code into the cache's memory.
   ExprCode* Place() {
-    size_t bytes = sizeof(ExprCode) + ops_.size() * sizeof(ExprOp) +
+    size_t divisions = 0;
+    for (const ExprOp& op : ops_)
+      if (op.kind == OpKind::kBinary && (op.token == tok::kMod || op.token == tok::kIdiv)) ++divisions;
+    size_t bytes = sizeof(ExprCode) + ops_.size() * sizeof(ExprOp) + divisions * sizeof(DivCache) +
                    resumes_.size() * sizeof(ResumePoint) + leaves_.size() * sizeof(Operand) +
                    tokens_.size() + 16;
     uint8_t* mem = static_cast<uint8_t*>(I_.code.Allocate(bytes));
@@ -446,6 +449,11 @@ class Decoder {
     ExprOp* ops = reinterpret_cast<ExprOp*>(p);
     std::uninitialized_copy(ops_.begin(), ops_.end(), ops);
     p += ops_.size() * sizeof(ExprOp);
+    DivCache* caches = reinterpret_cast<DivCache*>(p);
+    for (size_t i = 0, k = 0; i < ops_.size(); ++i)
+      if (ops[i].kind == OpKind::kBinary && (ops[i].token == tok::kMod || ops[i].token == tok::kIdiv))
+        ops[i].divisor = new (caches + k++) DivCache;
+    p += divisions * sizeof(DivCache);
     ResumePoint* resumes = reinterpret_cast<ResumePoint*>(p);
     std::uninitialized_copy(resumes_.begin(), resumes_.end(), resumes);
     p += resumes_.size() * sizeof(ResumePoint);

@@ -21,7 +21,8 @@ void SetHeldSmall(Held& h, uint64_t v) {
 // The operators the registers take; false for the others and for results
 // beyond four limbs (the general routine then runs). `@` and `\` leave the
 // remainder in res as the kernel does.
-bool RegisterOperator(Interp& I, uint8_t t, const RegInt& x, const RegInt& y, RegInt& r) {
+bool RegisterOperator(Interp& I, uint8_t t, const RegInt& x, const RegInt& y, RegInt& r,
+                      DivCache* divisor) {
   switch (t) {
     case tok::kPlus: return RegAdd(x, y, false, r);
     case tok::kMinus: return RegAdd(x, y, true, r);
@@ -30,7 +31,7 @@ bool RegisterOperator(Interp& I, uint8_t t, const RegInt& x, const RegInt& y, Re
     case tok::kIdiv: {
       if (y.n == 0) Raise(ErrorCode::DivisionByZero);
       RegInt m;
-      if (!RegDivMod(x, y, t == tok::kIdiv ? &r : nullptr, m)) return false;
+      if (!RegDivMod(x, y, t == tok::kIdiv ? &r : nullptr, m, divisor)) return false;
       StoreRegInt(I.res().bytes(), m, true);
       if (t == tok::kMod) r = m;
       return true;
@@ -150,7 +151,8 @@ void ExprRunner::GeneralBinary(uint8_t token, const Operand& a, const Operand& b
   e_[dst].state = Held::kSlot;
 }
 
-void ExprRunner::BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst) {
+void ExprRunner::BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst,
+                            DivCache* divisor) {
   if (token == tok::kOr || token == tok::kAnd) {
     bool x = TruthOf(a), y = TruthOf(b);
     SetHeldSmall(e_[dst], token == tok::kOr ? (x || y) : (x && y));
@@ -159,7 +161,7 @@ void ExprRunner::BinarySlow(uint8_t token, const Operand& a, const Operand& b, i
   RegInt ta, tb;
   if (const RegInt* x = RegOf(a, ta)) {
     if (const RegInt* y = RegOf(b, tb)) {
-      if (RegisterOperator(I, token, *x, *y, e_[dst].num)) {
+      if (RegisterOperator(I, token, *x, *y, e_[dst].num, divisor)) {
         e_[dst].state = Held::kReg;
         return;
       }
@@ -240,13 +242,12 @@ ExprOutcome ExprRunner::ResumePlain(const ExprCode& c, const ResumePoint& r, int
   return ExprOutcome::kPlainDone;
 }
 
-ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
+ExprOutcome ExprRunner::RunOps(const ExprCode& c, int from) {
   const int opBase = I.opTop;
-  uint16_t storage = 0;
-  for (const ExprOp* op = c.ops;; ++op) {
+  for (const ExprOp* op = c.ops + from;; ++op) {
     switch (op->kind) {
       case OpKind::kBinary:
-        Binary(op->token, op->a, op->b, op->dst);
+        Binary(op->token, op->a, op->b, op->dst, op->divisor);
         break;
       case OpKind::kLoad:
         Load(op->a, op->dst);
@@ -281,9 +282,9 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
         }
         break;
       case OpKind::kElementBegin:
-        storage = Memory::load16(img.linear(op->a.imm));
-        if (storage == 0) Raise(ErrorCode::UndefinedVariable);
-        block_ = img.para(storage);
+        storage_ = Memory::load16(img.linear(op->a.imm));
+        if (storage_ == 0) Raise(ErrorCode::UndefinedVariable);
+        block_ = img.para(storage_);
         if (Memory::load16(block_ + array_block::kDimensions) != op->count)
           return ResumePlain(c, c.resumes[op->resume], opBase);
         element_ = 0;
@@ -300,7 +301,7 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
       }
       case OpKind::kElementEnd: {
         uint32_t bytes = 2u * ElementWords(I, op->token);
-        const uint8_t* p = img.linear(array_block::ElementAddress(storage, element_, bytes));
+        const uint8_t* p = img.linear(array_block::ElementAddress(storage_, element_, bytes));
         Held& h = e_[op->dst];
         if (op->token == tok::kVarShortArray) {
           uint16_t w = Memory::load16(p);
@@ -319,6 +320,89 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c) {
         I.calc.top = SlotOffset(c.firstEntry - 1);
         return ExprOutcome::kDone;
     }
+  }
+}
+
+// ---- The small tier -------------------------------------------------------------------
+
+int ExprRunner::RunSmall(const ExprCode& c) {
+  uint32_t made = 0;  // entries this tier holds
+  if (c.firstEntry) {  // a compound assignment's target, put in entry 0 by the caller
+    const Held& h = e_[0];
+    int64_t v;
+    if (h.state == Held::kReg) {
+      if (h.num.n > 1 || h.num.w[0] > uint64_t(small::kSmallLimit)) return 0;
+      v = h.num.n == 0 ? 0 : h.num.neg ? -int64_t(h.num.w[0]) : int64_t(h.num.w[0]);
+    } else if (h.state != Held::kRef || !small::SmallAt(h.p, v)) {
+      return 0;
+    }
+    small_[0] = v;
+    made = 1;
+  }
+  for (int k = 0;; ++k) {
+    const ExprOp& op = c.ops[k];
+    int64_t a, b;
+    switch (op.kind) {
+      case OpKind::kBinary:
+      case OpKind::kSquare: {
+        int64_t r;  // entry dst keeps its value until the operation is done
+        if (!SmallOf(op.a, a) || !SmallOf(op.b, b) || !SmallOperator(op.token, a, b, r)) break;
+        small_[op.dst] = r;
+        made |= uint32_t(1) << op.dst;
+        continue;
+      }
+      case OpKind::kLoad:
+        if (!SmallOf(op.a, a)) break;
+        small_[op.dst] = a;
+        made |= uint32_t(1) << op.dst;
+        continue;
+      case OpKind::kNegate:
+        small_[op.dst] = -small_[op.dst];
+        continue;
+      case OpKind::kRes:
+        if (!small::SmallAt(I.res().bytes(), a)) break;
+        small_[op.dst] = a;
+        made |= uint32_t(1) << op.dst;
+        continue;
+      case OpKind::kElementBegin:
+        storage_ = Memory::load16(img.linear(op.a.imm));
+        if (storage_ == 0) Raise(ErrorCode::UndefinedVariable);
+        block_ = img.para(storage_);
+        if (Memory::load16(block_ + array_block::kDimensions) != op.count) break;
+        element_ = 0;
+        continue;
+      case OpKind::kIndex: {
+        uint16_t maxIndex = Memory::load16(block_ + array_block::MaxIndexOffset(op.token));
+        uint16_t stride = Memory::load16(block_ + array_block::StrideOffset(op.token));
+        if (!SmallOf(op.a, a)) break;
+        if (a < 0 || a > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
+        element_ += uint32_t(a) * stride;
+        continue;
+      }
+      case OpKind::kElementEnd: {
+        uint32_t bytes = 2u * ElementWords(I, op.token);
+        const uint8_t* p = img.linear(array_block::ElementAddress(storage_, element_, bytes));
+        if (op.token == tok::kVarShortArray) {
+          uint16_t w = Memory::load16(p);
+          a = (w & kSignBit) ? -int64_t(w & 0x7FFF) : int64_t(w & 0x7FFF);
+        } else if (!small::SmallAt(p, a)) {
+          break;
+        }
+        small_[op.dst] = a;
+        made |= uint32_t(1) << op.dst;
+        continue;
+      }
+      case OpKind::kEnd:
+        I.tp = c.end;
+        I.calc.top = SlotOffset(c.firstEntry - 1);
+        return -1;
+      default:
+        break;
+    }
+    // This operation is the general tier's, from here on.
+    for (int i = 0; made; ++i, made >>= 1)
+      if (made & 1) SmallToHeld(i);
+    return k;
   }
 }
 
@@ -346,10 +430,13 @@ bool RunDecodedExpression(Interp& I, uint8_t sentinel) {
       return false;
     case ExprOutcome::kPlainDone:
       return true;
+    case ExprOutcome::kSmall:
+      small::StoreSmallValue(r.Slot(0).bytes(), r.Small(0));
+      break;
     case ExprOutcome::kDone:
+      r.Materialize(0);
       break;
   }
-  r.Materialize(0);
   I.calc.top = r.SlotOffset(0);
   return true;
 }

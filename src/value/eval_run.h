@@ -3,11 +3,13 @@
 // when someone else looks: see value/NOTES.md.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "text/tokens.h"
 #include "value/eval_check.h"
 #include "value/eval_code.h"
+#include "value/array_block.h"
 #include "value/eval_decode.h"
 #include "value/interp.h"
 #include "value/reg_int.h"
@@ -25,6 +27,7 @@ struct Held {
 
 enum class ExprOutcome : uint8_t {
   kNoRoom,     // the stacks lack the room the code needs: nothing done, run it plain
+  kSmall,      // the value is Small(firstEntry): every value on the way was a small integer
   kDone,       // the value is entry firstEntry
   kPlainDone,  // the plain evaluator finished it: the value is the top slot
 };
@@ -39,7 +42,36 @@ class ExprRunner {
         I.opTop + c.maxOps > int(I.ops.size()))
       return ExprOutcome::kNoRoom;
     CheckDecodedExpression(I, c);
-    return RunOps(c);
+    int from = 0;
+    if (c.smallMisses < kSmallMissLimit || (++c.smallMisses & 63) == 0) {
+      from = RunSmall(c);
+      if (from < 0) {
+        c.smallMisses = 0;
+        return ExprOutcome::kSmall;
+      }
+      if (from == 0 && c.smallMisses < kSmallMissLimit) ++c.smallMisses;
+    }
+    return RunOps(c, from);
+  }
+
+  // ---- The small tier ------------------------------------------------------------
+  static constexpr uint8_t kSmallMissLimit = 4;
+  // Integers of magnitude below 2^63, the common case in loops, as plain
+  // signed 64-bit numbers: an expression runs here from its first operation
+  // for as long as every value is one; at the first operation that meets
+  // anything else the entries go to the general tier, which does that
+  // operation and the rest (nothing is done twice).
+  int64_t Small(int i) const { return small_[i]; }
+  void SetSmall(int i, int64_t v) { small_[i] = v; }
+  // A small result of operator `token` on two small operands; false when
+  // the operator or the result is beyond the small tier. `@` and `\` write
+  // res.
+  inline bool SmallOperator(uint8_t token, int64_t a, int64_t b, int64_t& r);
+  // Entry i as the general tier holds it, from its small value.
+  void SmallToHeld(int i) {
+    int64_t v = small_[i];
+    e_[i].state = Held::kReg;
+    SetRegSmall(e_[i].num, v < 0 ? uint64_t(-v) : uint64_t(v), v < 0);
   }
 
   Held& operator[](int i) { return e_[i]; }
@@ -55,7 +87,8 @@ class ExprRunner {
   const RegInt* RegOf(const Operand& o, RegInt& tmp);
   // Entry dst = a `token` b, in registers when both are small integers,
   // otherwise by the general routine on the two slots.
-  void Binary(uint8_t token, const Operand& a, const Operand& b, int dst) {
+  void Binary(uint8_t token, const Operand& a, const Operand& b, int dst,
+              DivCache* divisor = nullptr) {
     RegInt ta, tb;
     const RegInt *x, *y;
     if ((token == tok::kPlus || token == tok::kMinus) && (x = RegOf(a, ta)) && (y = RegOf(b, tb)) &&
@@ -63,7 +96,7 @@ class ExprRunner {
       e_[dst].state = Held::kReg;
       return;
     }
-    BinarySlow(token, a, b, dst);
+    BinarySlow(token, a, b, dst, divisor);
   }
   // Whether entry i is true (header word not 0).
   bool Truth(int i);
@@ -72,9 +105,11 @@ class ExprRunner {
   const ImageView img;
 
  private:
-  ExprOutcome RunOps(const ExprCode& c);
+  ExprOutcome RunOps(const ExprCode& c, int from);
+  int RunSmall(const ExprCode& c);
+  inline bool SmallOf(const Operand& o, int64_t& v) const;
   void GeneralBinary(uint8_t token, const Operand& a, const Operand& b, int dst);
-  void BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst);
+  void BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst, DivCache* divisor);
   void Square(const ExprOp& op);
   void Negate(int dst);
   void Load(const Operand& o, int dst);
@@ -83,10 +118,12 @@ class ExprRunner {
   bool TruthOf(const Operand& o);
 
   uint16_t base_;
-  // The array element being read: its block, its dimensions and the element number so far.
+  // The array element being read: its block, its storage and the element number so far.
   const uint8_t* block_ = nullptr;
+  uint16_t storage_ = 0;
   uint32_t element_ = 0;
   Held e_[kMaxExprEntries];
+  int64_t small_[kMaxExprEntries];
 };
 
 inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
@@ -111,6 +148,103 @@ inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
       return LoadRegInt(img.ds(uint16_t(o.imm)), tmp) ? &tmp : nullptr;
   }
   return nullptr;
+}
+
+// ---- The small tier, in line ----------------------------------------------------------
+
+namespace small {
+
+inline constexpr int64_t kSmallLimit = INT64_MAX;  // magnitudes below 2^63
+
+// The integer Value at p as a small number: false for any other value.
+inline bool SmallAt(const uint8_t* p, int64_t& v) {
+  uint16_t h = Memory::load16(p);
+  unsigned key = h & 0x7FFF;
+  if (key > 4) return false;
+  uint64_t m = reg::Load64(p + 2) & reg::kLowWords[key];
+  if (m < reg::kLeastOfLength[key] || h == kSignBit || m > uint64_t(kSmallLimit)) return false;
+  v = (h & kSignBit) ? -int64_t(m) : int64_t(m);
+  return true;
+}
+
+// A small number in registers written as an integer Value (room for four words).
+inline void StoreSmallValue(uint8_t* p, int64_t v) {
+  uint64_t m = v < 0 ? uint64_t(-v) : uint64_t(v);
+  reg::Store64(p + 2, m);
+  Memory::store16(p, m == 0 ? 0 : uint16_t(reg::WordsOfLimb(m) | (v < 0 ? kSignBit : 0)));
+}
+
+}  // namespace small
+
+[[gnu::always_inline]] inline bool ExprRunner::SmallOf(const Operand& o, int64_t& v) const {
+  switch (o.src) {
+    case Src::kEntry:
+      v = small_[o.slot];
+      return true;
+    case Src::kSmall:
+      v = int64_t(o.imm);
+      return true;
+    case Src::kShortVar: {
+      uint16_t w = Memory::load16(img.linear(o.imm));
+      v = (w & kSignBit) ? -int64_t(w & 0x7FFF) : int64_t(w & 0x7FFF);
+      return true;
+    }
+    case Src::kLongVar:
+      return small::SmallAt(img.para(Memory::load16(img.linear(o.imm))), v);
+    case Src::kLiteral:
+      return small::SmallAt(img.ds(uint16_t(o.imm)), v);
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline bool ExprRunner::SmallOperator(uint8_t t, int64_t a, int64_t b,
+                                                              int64_t& r) {
+  switch (t) {
+    case tok::kPlus: return !__builtin_add_overflow(a, b, &r) && r != INT64_MIN;
+    case tok::kMinus: return !__builtin_sub_overflow(a, b, &r) && r != INT64_MIN;
+    case tok::kMul: return !__builtin_mul_overflow(a, b, &r) && r != INT64_MIN;
+    case tok::kMod:
+    case tok::kIdiv: {
+      if (b == 0) Raise(ErrorCode::DivisionByZero);
+      // Euclidean, as IntDivMod: 0 <= m < |b|.
+      int64_t q = a / b, m = a % b;
+      if (m < 0) {
+        m += b < 0 ? -b : b;
+        q += b < 0 ? 1 : -1;
+      }
+      small::StoreSmallValue(I.res().bytes(), m);
+      r = t == tok::kMod ? m : q;
+      return true;
+    }
+    case tok::kEq:
+    case tok::kNe:
+      r = ((a == b ? 1 : 6) & (t & 7)) != 0;
+      return true;
+    case tok::kGt:
+    case tok::kGe:
+    case tok::kLt:
+    case tok::kLe:
+      r = ((a == b ? 1 : a > b ? 2 : 4) & (t & 7)) != 0;
+      return true;
+    case tok::kAnd:
+      r = a != 0 && b != 0;
+      return true;
+    case tok::kOr:
+      r = a != 0 || b != 0;
+      return true;
+    case tok::kPow:
+      if (b == 0) {
+        r = 1;
+        return true;
+      }
+      if (b == 1 || a == 0) {
+        r = a;
+        return b > 0;
+      }
+      return b == 2 && !__builtin_mul_overflow(a, a, &r) && r != INT64_MIN;
+    default:
+      return false;
+  }
 }
 
 // The decoded code of the expression at the TextPointer (decoded now when

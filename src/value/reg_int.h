@@ -66,7 +66,15 @@ inline bool LoadRegInt(const uint8_t* v, RegInt& x) {
   KALMIR_CHECK_IMAGE(v, 2 + 2 * kRegWords);
   uint16_t h = Memory::load16(v);
   unsigned key = h & 0x7FFF;  // type and length: an integer of up to four words is 0..4
-  if (key > 4) return LoadRegIntLong(v, h, x);
+  if (key > 4) {
+    if (key > 8) return LoadRegIntLong(v, h, x);
+    // Five to eight words: two limbs.
+    x.w[0] = reg::Load64(v + 2);
+    x.w[1] = reg::Load64(v + 10) & reg::kLowWords[key - 4];
+    x.n = 2;
+    x.neg = (h & kSignBit) != 0;
+    return x.w[1] >= reg::kLeastOfLength[key - 4];
+  }
   uint64_t m = reg::Load64(v + 2) & reg::kLowWords[key];
   x.w[0] = m;
   x.n = key != 0;
@@ -184,10 +192,19 @@ inline Limb DivWide(Limb hi, Limb lo, Limb d, Limb& r) {
 
 }  // namespace reg
 
+// A division keeps its normalised divisor and reciprocal here for the next
+// time: loops divide by the same modulus pass after pass.
+struct DivCache {
+  Limb b1 = 0, b0 = 0;   // the divisor these are for (0 0: none yet)
+  Limb d1 = 0, d0 = 0;   // normalised
+  Limb v = 0;            // its reciprocal
+  int shift = 0;
+};
+
 // The parts of the routines below for operands of more than one limb (reg_int.cpp).
 bool RegAddLong(const RegInt& a, const RegInt& b, bool bneg, RegInt& r);
 bool RegMulLong(const RegInt& a, const RegInt& b, RegInt& r);
-bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m);
+bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m, DivCache* cache);
 
 // a + b (or a - b): false when the result needs more than four limbs.
 inline bool RegAdd(const RegInt& a, const RegInt& b, bool subtract, RegInt& r) {
@@ -228,9 +245,10 @@ inline bool RegMul(const RegInt& a, const RegInt& b, RegInt& r) {
 // Euclidean division as IntDivMod does it: a = b q + m with 0 <= m < |b|,
 // the quotient's sign the exclusive-or of the signs. b is nonzero. False
 // when b has more than two limbs. q may be null when only the remainder is
-// wanted.
-inline bool RegDivMod(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m) {
-  if ((a.n | b.n) > 1) return RegDivModLong(a, b, q, m);
+// wanted; `cache` may keep the divisor's reciprocal from one call to the next.
+inline bool RegDivMod(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m,
+                      DivCache* cache = nullptr) {
+  if ((a.n | b.n) > 1) return RegDivModLong(a, b, q, m, cache);
   Limb x = a.n ? a.w[0] : 0, d = b.w[0];
   Limb qw = x / d, rw = x % d;
   if (a.neg && rw != 0) {  // Euclidean: q + 1 and |b| - m

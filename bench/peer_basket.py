@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""A basket of realistic programs in kalmir beside PARI/GP, CPython and Lua 5.4.
+
+Each task is the same work written as a user of each system would write it,
+timed as whole runs (medians of several, in one session). Ratios above 1
+mean kalmir is faster. The report ends with each ratio against the goal of
+its kind:
+
+  loop     interpreter-bound loops (statements and operators on integers of up
+           to eight words, compound assignments, remainders, quotients,
+           comparisons): at least 4x faster than PARI/GP and than CPython;
+           the ones on small integers also within 1.5x of Lua 5.4 (globals),
+           the reference for a fast bytecode interpreter (Lua's integers wrap
+           at 64 bits where the sums grow past them: the same work, another
+           printed value)
+  rho      a Pollard-rho factorisation of a product of two 13-digit primes:
+           at least 3x faster than PARI/GP
+  kernel   loops bound by one function or by the integer kernel (primes with
+           nxtprm(, factorials, a Lucas-Lehmer test, printing): reported
+           against PARI/GP, no goal here
+
+    python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME]
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import peers  # noqa: E402
+
+N = 10**7
+
+
+SMALL = ("s=0", "s = 0", "s = 0", "s = 0")
+BIG = ("x=3^80:m=2^70+25:y=2^70+1:s=0",
+       "x = 3**80\nm = 2**70 + 25\ny = 2**70 + 1\ns = 0",
+       "x = 3^80; m = 2^70 + 25; y = 2^70 + 1; s = 0", None)
+MODULUS = ("n=1099511627791*2199023255579:x=2", "n = 1099511627791 * 2199023255579\nx = 2",
+           "n = 1099511627791 * 2199023255579; x = 2", None)
+
+
+def loop(body_kalmir, body_py, body_gp, body_lua, init=SMALL, result="s", n=N):
+    """A counting loop of n passes around one statement; `init` in each language."""
+    return (
+        "10 %s\n20 for i=1 to %d:%s:next\n30 print %s" % (init[0], n, body_kalmir, result),
+        "%s\nfor i in range(1, %d):\n    %s\nprint(%s)\n" % (init[1], n + 1, body_py, result),
+        "%s; for (i = 1, %d, %s); print(%s)" % (init[2], n, body_gp, result),
+        None if body_lua is None else
+        "%s\nfor i = 1, %d do %s end\nprint(%s)\n" % (init[3], n, body_lua, result),
+    )
+
+
+def tasks():
+    t = []
+
+    def add(kind, name, programs):
+        t.append((kind, name) + tuple(programs))
+
+    # ---- Interpreter-bound loops ------------------------------------------------------
+    add("loop", "s+=i", loop("s+=i", "s += i", "s += i", "s = s + i"))
+    add("loop", "s=s+i", loop("s=s+i", "s = s + i", "s = s + i", "s = s + i"))
+    add("loop", "s=s+i*i", loop("s=s+i*i", "s = s + i*i", "s = s + i*i", "s = s + i*i"))
+    add("loop", "s+=i*i", loop("s+=i*i", "s += i*i", "s += i*i", "s = s + i*i"))
+    add("loop", "s=s+i@7", loop("s=s+i@7", "s = s + i % 7", "s = s + i % 7", "s = s + i % 7"))
+    add("loop", "s=s+i\\7", loop("s=s+i\\7", "s = s + i // 7", "s = s + i \\ 7", "s = s + i // 7"))
+    add("loop", "if i@3=0 then c+=1", (
+        "10 c=0\n20 for i=1 to %d\n30 if i@3=0 then c+=1\n40 next\n50 print c" % N,
+        "c = 0\nfor i in range(1, %d):\n    if i %% 3 == 0:\n        c += 1\nprint(c)\n" % (N + 1),
+        "c = 0; for (i = 1, %d, if (i %% 3 == 0, c++)); print(c)" % N,
+        "c = 0\nfor i = 1, %d do if i %% 3 == 0 then c = c + 1 end end\nprint(c)\n" % N))
+    add("loop", "while i<n: i=i+1", (
+        "10 i=0:n=%d\n20 while i<n\n30 i=i+1\n40 wend\n50 print i" % N,
+        "i = 0\nn = %d\nwhile i < n:\n    i = i + 1\nprint(i)\n" % N,
+        "i = 0; n = %d; while (i < n, i = i + 1); print(i)" % N,
+        "i = 0\nn = %d\nwhile i < n do i = i + 1 end\nprint(i)\n" % N))
+    # Integers of five to eight words.
+    add("loop", "s+=(x+i)@m, 8 by 5 words", loop(
+        "s+=(x+i)@m", "s += (x + i) % m", "s += (x + i) % m", None, init=BIG, n=N // 10))
+    add("loop", "s+=(x+i)\\m, 8 by 5 words", loop(
+        "s+=(x+i)\\m", "s += (x + i) // m", "s += (x + i) \\ m", None, init=BIG, n=N // 10))
+    add("loop", "s=s+y*i, 5 words", loop(
+        "s=s+y*i", "s = s + y * i", "s = s + y * i", None, init=BIG, n=N // 10))
+    add("loop", "if x+i>y*i then s=s+1, 8 words", loop(
+        "if x+i>y*i then s=s+1", "s += 1 if x + i > y * i else 0",
+        "if (x + i > y * i, s++)", None, init=BIG, n=N // 10))
+    add("loop", "x=(x*x+1)@n, 80 bits", loop(
+        "x=(x*x+1)@n", "x = (x * x + 1) % n", "x = (x * x + 1) % n", None,
+        init=MODULUS, result="x", n=N // 10))
+
+    # ---- Pollard rho: 1000000000039 * 3000000000013 -----------------------------------------
+    add("rho", "Pollard rho, 13-digit primes", (
+        "10 n=1000000000039*3000000000013:x=2:y=2:g=1:k=0\n"
+        "20 while g=1\n"
+        "30 x=(x*x+1)@n:y=(y*y+1)@n:y=(y*y+1)@n\n"
+        "40 g=gcd(abs(x-y),n):k=k+1\n"
+        "50 wend\n"
+        "60 print g;k",
+        "import math\nn = 1000000000039 * 3000000000013\nx = y = 2\ng = 1\nk = 0\n"
+        "while g == 1:\n    x = (x * x + 1) % n\n    y = (y * y + 1) % n\n    y = (y * y + 1) % n\n"
+        "    g = math.gcd(abs(x - y), n)\n    k += 1\nprint(g, k)\n",
+        "n = 1000000000039 * 3000000000013; x = 2; y = 2; g = 1; k = 0; "
+        "while (g == 1, x = (x*x + 1) % n; y = (y*y + 1) % n; y = (y*y + 1) % n; "
+        "g = gcd(abs(x - y), n); k++); print(g, \" \", k)",
+        None))
+
+    # ---- Bound by a function or the kernel ----------------------------------------------------
+    add("kernel", "primes below 10^6 by nxtprm(", (
+        "10 c=0:p=2\n20 while p<1000000\n30 c=c+1:p=nxtprm(p)\n40 wend\n50 print c",
+        None,
+        "c = 0; p = 2; while (p < 10^6, c++; p = nextprime(p + 1)); print(c)",
+        None))
+    add("kernel", "1000! x 200", (
+        "10 for r=1 to 200:f=!(1000):next\n20 print f@1000003",
+        "import math\nfor r in range(200):\n    f = math.factorial(1000)\nprint(f % 1000003)\n",
+        "for (r = 1, 200, f = 1000!); print(f % 1000003)",
+        None))
+    add("kernel", "Lucas-Lehmer M4253", (
+        "10 p=4253:m=2^p-1:s=4\n20 for i=1 to p-2:s=(s*s-2)@m:next\n30 print s=0",
+        "p = 4253\nm = 2**p - 1\ns = 4\nfor i in range(p - 2):\n    s = (s * s - 2) % m\nprint(int(s == 0))\n",
+        "p = 4253; m = 2^p - 1; s = 4; for (i = 1, p - 2, s = (s*s - 2) % m); print(s == 0)",
+        None))
+    add("kernel", "print 7^3000 x 300", (
+        "10 x=7^3000\n20 for i=1 to 300:print x:next",
+        "import sys\nsys.set_int_max_str_digits(10000) if hasattr(sys, 'set_int_max_str_digits') else 0\n"
+        "x = 7**3000\nfor i in range(300):\n    print(x)\n",
+        "x = 7^3000; for (i = 1, 300, print(x))",
+        None))
+    return t
+
+
+def main():
+    import argparse
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--repeat", type=int, default=5)
+    ap.add_argument("--kalmir")
+    ap.add_argument("--only", help="run the tasks whose name contains this")
+    args = ap.parse_args()
+    b = peers.Bench(repeat=args.repeat, kalmir=args.kalmir)
+    chosen = [t for t in tasks() if not args.only or args.only in t[1]]
+    for kind, name, k, p, g, lua in chosen:
+        b.kalmir(name, k)
+        if p is not None:
+            b.python(name, p)
+        if g is not None:
+            b.gp(name, g)
+        if lua is not None:
+            b.lua(name, lua)
+    # Large outputs are summarised by their length.
+    for peers_ in b.results.values():
+        for peer, (secs, out) in list(peers_.items()):
+            if len(out) > 200:
+                peers_[peer] = (secs, "%d bytes ending %s" % (len(out), out[-30:]))
+    b.report()
+
+    print("\nAgainst the goals (ratio = peer time / kalmir time):")
+    for kind, name, k, p, g, lua in chosen:
+        cols = []
+        if kind == "loop":
+            for peer in ("gp", "python"):
+                r = b.ratio(name, peer)
+                cols.append("%s %.2f (goal 4) %s" % (peer, r, "met" if r >= 4 else "NOT met"))
+            if lua is not None:
+                r = b.ratio(name, "lua")
+                cols.append("lua %.2f (goal 0.67) %s" % (r, "met" if r >= 1 / 1.5 else "NOT met"))
+        elif kind == "rho":
+            r = b.ratio(name, "gp")
+            cols.append("gp %.2f (goal 3) %s" % (r, "met" if r >= 3 else "NOT met"))
+        else:
+            cols.append("gp %.2f" % b.ratio(name, "gp"))
+        print("  %-32s %s" % (name, "; ".join(cols)))
+
+
+if __name__ == "__main__":
+    main()
