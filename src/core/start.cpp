@@ -250,8 +250,8 @@ int RunSession(const SessionSetup& setup) {
   I->quiet = setup.quiet;
   I->plain = setup.plain;
   I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
-  SystemTimeSource timeSource;
-  Clock clock(timeSource);
+  SystemTimeSource systemTime;
+  Clock clock(setup.timeSource ? *setup.timeSource : systemTime);
   I->clock = &clock;
   InstallHooks(*I);
 

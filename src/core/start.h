@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "host/clock.h"
 #include "host/console_backend.h"
 #include "host/dos_files_drives.h"
 
@@ -43,6 +44,9 @@ struct SessionSetup {
   // is; none: the session makes its own. (A harness running many sessions
   // saves mapping a fresh megabyte for each.)
   Memory* memory = nullptr;
+  // The time of day and the tick counter come from here; none: the host's
+  // clock. (A harness comparing two runs gives both the same clock.)
+  TimeSource* timeSource = nullptr;
   // Called once start-up is complete, just before the input cycle; a
   // harness may look at or adjust the interpreter's state there.
   std::function<void(Interp&)> onStarted;

@@ -434,33 +434,33 @@ class Decoder {
     end_ = pos_;
   }
 
-  // Copies the code into the cache's memory.
+  // Copies the code into the cache's memory: the code, then its arrays, each
+  // at a multiple of eight bytes.
+  static size_t Rounded(size_t n) { return (n + 7) & ~size_t(7); }
   ExprCode* Place() {
     size_t divisions = 0;
     for (const ExprOp& op : ops_)
       if (op.kind == OpKind::kBinary && (op.token == tok::kMod || op.token == tok::kIdiv)) ++divisions;
-    size_t bytes = sizeof(ExprCode) + ops_.size() * sizeof(ExprOp) + divisions * sizeof(DivCache) +
-                   resumes_.size() * sizeof(ResumePoint) + leaves_.size() * sizeof(Operand) +
-                   tokens_.size() + 16;
-    uint8_t* mem = static_cast<uint8_t*>(I_.code.Allocate(bytes));
+    const size_t opsAt = Rounded(sizeof(ExprCode));
+    const size_t cachesAt = opsAt + Rounded(ops_.size() * sizeof(ExprOp));
+    const size_t resumesAt = cachesAt + Rounded(divisions * sizeof(DivCache));
+    const size_t leavesAt = resumesAt + Rounded(resumes_.size() * sizeof(ResumePoint));
+    const size_t tokensAt = leavesAt + Rounded(leaves_.size() * sizeof(Operand));
+    uint8_t* mem = static_cast<uint8_t*>(I_.code.Allocate(tokensAt + tokens_.size()));
     if (!mem) return nullptr;
     ExprCode* c = new (mem) ExprCode;
-    uint8_t* p = mem + sizeof(ExprCode);
-    ExprOp* ops = reinterpret_cast<ExprOp*>(p);
+    ExprOp* ops = reinterpret_cast<ExprOp*>(mem + opsAt);
     std::uninitialized_copy(ops_.begin(), ops_.end(), ops);
-    p += ops_.size() * sizeof(ExprOp);
-    DivCache* caches = reinterpret_cast<DivCache*>(p);
+    DivCache* caches = reinterpret_cast<DivCache*>(mem + cachesAt);
     for (size_t i = 0, k = 0; i < ops_.size(); ++i)
       if (ops[i].kind == OpKind::kBinary && (ops[i].token == tok::kMod || ops[i].token == tok::kIdiv))
         ops[i].divisor = new (caches + k++) DivCache;
-    p += divisions * sizeof(DivCache);
-    ResumePoint* resumes = reinterpret_cast<ResumePoint*>(p);
+    ResumePoint* resumes = reinterpret_cast<ResumePoint*>(mem + resumesAt);
     std::uninitialized_copy(resumes_.begin(), resumes_.end(), resumes);
-    p += resumes_.size() * sizeof(ResumePoint);
-    Operand* leaves = reinterpret_cast<Operand*>(p);
+    Operand* leaves = reinterpret_cast<Operand*>(mem + leavesAt);
     std::uninitialized_copy(leaves_.begin(), leaves_.end(), leaves);
-    p += leaves_.size() * sizeof(Operand);
-    std::memcpy(p, tokens_.data(), tokens_.size());
+    uint8_t* p = mem + tokensAt;
+    if (!tokens_.empty()) std::memcpy(p, tokens_.data(), tokens_.size());
     c->sentinel = sentinel_;
     c->firstEntry = firstEntry_;
     c->maxDepth = uint8_t(maxDepth_);

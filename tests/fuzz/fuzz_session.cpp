@@ -75,6 +75,7 @@ class ScratchArea {
     fs::create_directories(base_ / "root");
   }
   ~ScratchArea() { Remove(base_); }
+  const fs::path& Base() const { return base_; }
 
   fs::path EmptyRoot() {
     fs::path root = base_ / "root";
@@ -126,13 +127,43 @@ void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+// A clock for runs that must be alike: it starts at the same instant and
+// moves a millisecond at every reading (and by what is slept).
+class SteppingClock final : public TimeSource {
+ public:
+  LocalInstant Now() override {
+    nanos_ += 1000000;
+    return {int64_t(1700000000 + nanos_ / 1000000000), uint32_t(nanos_ % 1000000000)};
+  }
+  void Sleep(uint64_t nanoseconds) override { nanos_ += nanoseconds; }
+
+ private:
+  uint64_t nanos_ = 0;
+};
+
+bool PlainFromEnvironment() {
+  const char* plain = std::getenv("KALMIR_PLAIN");   // the test suite replays both ways
+  return plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;
+}
+
+std::string ReadAll(int fd) {
+  std::string out;
+  ::lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  return out;
+}
+
 SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<RootFile>& files,
-                             long statementBudget) {
+                             long statementBudget, const SessionOptions& options) {
   fs::path root = Scratch().EmptyRoot();
   for (const RootFile& f : files) WriteFile(root / f.name, f.bytes);
 
-  const bool echo = std::getenv("KALMIR_FUZZ_ECHO") != nullptr;
-  int outFd = echo ? 2 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool echo = std::getenv("KALMIR_FUZZ_ECHO") != nullptr && !options.output;
+  int outFd = echo            ? 2
+              : options.output ? ::open((Scratch().Base() / "screen").c_str(),
+                                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                               : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   struct FdGuard {
     int fd;
     bool own;
@@ -157,9 +188,10 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     setup.printerTarget = (root / "kalmir.prn").string();
     setup.startDirectory = root.string();
     setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-    setup.ownDirectory = KALMIR_BINARY_DIR;
-    const char* plain = std::getenv("KALMIR_PLAIN");   // the test suite replays both ways
-    setup.plain = plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;   // the build tree holds the constants file
+    setup.ownDirectory = KALMIR_BINARY_DIR;   // the build tree holds the constants file
+    setup.plain = options.plain < 0 ? PlainFromEnvironment() : options.plain != 0;
+    SteppingClock clock;
+    if (options.fixedClock) setup.timeSource = &clock;
     setup.onStarted = [statementBudget](Interp& I) {
       I.statementBudget = statementBudget;
       I.budgetSpent = LeaveAtSpentBudget;
@@ -167,6 +199,7 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     result.status = RunSession(setup);
   }
   result.budgetSpent = spent;
+  if (options.output) *options.output = ReadAll(outFd);
   return result;
 }
 

@@ -195,12 +195,38 @@ void InputAnswerTarget(std::span<const uint8_t> data) {
   RunFuzzSession(Bytes(keys), {{"ANS.TXT", data}});
 }
 
+// ---- Decoded and plain ---------------------------------------------------------------
+
+void PathsTarget(std::span<const uint8_t> data) {
+  std::string plain, decoded;
+  SessionOptions o;
+  o.fixedClock = true;
+  o.plain = 1;
+  o.output = &plain;
+  SessionResult a = RunFuzzSession(data, {}, kStatementBudget, o);
+  o.plain = 0;
+  o.output = &decoded;
+  SessionResult b = RunFuzzSession(data, {}, kStatementBudget, o);
+  if (plain != decoded) {
+    size_t at = 0;
+    while (at < plain.size() && at < decoded.size() && plain[at] == decoded[at]) ++at;
+    size_t from = plain.rfind('\n', at == 0 ? 0 : at - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    std::fprintf(stderr, "plain:   %s\ndecoded: %s\n", plain.substr(from, 160).c_str(),
+                 decoded.substr(from, 160).c_str());
+  }
+  Check(plain == decoded, "the decoded and the plain way print differently");
+  Check(a.status == b.status && a.budgetSpent == b.budgetSpent,
+        "the decoded and the plain way end differently");
+}
+
 std::span<const Target> Targets() {
   static const Target targets[] = {
       {"tokenizer", TokenizerTarget},
       {"session", SessionTarget},
       {"program_file", ProgramFileTarget},
       {"input_answer", InputAnswerTarget},
+      {"paths", PathsTarget},
   };
   return targets;
 }
