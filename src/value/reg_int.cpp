@@ -170,8 +170,15 @@ bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m, DivCa
     for (uint32_t i = a.n; i-- > 0;) qw[i] = Div2by1(r0, r0, u[i], c.d1, c.v);
     r0 >>= s;
   } else {  // three-by-two steps
-    r0 = u[a.n];
-    for (uint32_t i = a.n; i-- > 0;) {
+    uint32_t i = a.n;
+    r0 = u[i];
+    // The top two limbs below the divisor already: the top quotient limb is 0.
+    if (u[i] < c.d1 || (u[i] == c.d1 && u[i - 1] < c.d0)) {
+      r1 = u[i];
+      r0 = u[i - 1];
+      --i;
+    }
+    while (i-- > 0) {
       Limb n1 = r0, n0 = u[i];
       qw[i] = Div3by2(r1, r0, r1, n1, n0, c.d1, c.d0, c.v);
     }
