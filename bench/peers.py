@@ -53,13 +53,17 @@ class Bench:
         """A kalmir program, typed in batch mode (numbered lines, then run)."""
         self._record(task, "kalmir", self._time([self.kalmir_path, "--quiet"], program + "\nrun\n"))
 
-    def python(self, task, program):
-        with tempfile.NamedTemporaryFile("w", suffix=".py", delete=False) as f:
+    def _script(self, task, peer, interpreter, suffix, program):
+        """A program run from a file by its interpreter."""
+        with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as f:
             f.write(program)
         try:
-            self._record(task, "python", self._time([sys.executable, f.name], ""))
+            self._record(task, peer, self._time([interpreter, f.name], ""))
         finally:
             os.unlink(f.name)
+
+    def python(self, task, program):
+        self._script(task, "python", sys.executable, ".py", program)
 
     def gp(self, task, program):
         if not self.gp_path:
@@ -73,12 +77,7 @@ class Bench:
         if not self.lua_path:
             self._record(task, "lua", (float("nan"), "lua5.4 not installed"))
             return
-        with tempfile.NamedTemporaryFile("w", suffix=".lua", delete=False) as f:
-            f.write(program)
-        try:
-            self._record(task, "lua", self._time([self.lua_path, f.name], ""))
-        finally:
-            os.unlink(f.name)
+        self._script(task, "lua", self.lua_path, ".lua", program)
 
     def ratio(self, task, peer):
         """The peer's median time over kalmir's for a task (above 1: kalmir is faster)."""

@@ -357,9 +357,8 @@ def euclid(a, b, line):
     return m, (a - m) // b
 
 
-class WideProgram:
-    def __init__(self, rng):
-        self.rng = rng
+class WideProgram(Program):
+    """The second family; `condition` is the first family's, on these operands."""
 
     def big(self):
         r = self.rng.random()
@@ -407,11 +406,6 @@ class WideProgram:
             op = rng.choice(["+", "-", "*", "@", "\\"])
             return ("op=", t, op, ("expr", [self.operand(small=op == "*")], []))
         return ("let", t, self.expression())
-
-    def condition(self):
-        return ("if", self.rng.random() < 0.3,
-                ("expr", [self.operand(), self.operand()],
-                 [self.rng.choice(["=", "<>", "<", ">", "<=", ">="])]))
 
     def build(self):
         rng = self.rng
@@ -590,14 +584,16 @@ def wide_state(m):
                    [m.vars[v] for v in SHORTS + WIDE + ["k%"]]).strip()
 
 
-def run_wide(args, rng):
-    programs = [WideProgram(rng).build() for _ in range(args.programs // 2)]
+def run_family(args, programs, prints, expect, label):
+    """Types every program with the prints of its state after it; compares
+    the output with `expect(program)`, the lines it must print. Returns how
+    many differ."""
     typed = []
     for p in programs:
         typed.append("new")
         typed.extend(p.text())
         typed.append("run")
-        typed.append(WIDE_PRINT)
+        typed.extend(prints)
         typed.append('print "%s"' % MARK)
     with tempfile.TemporaryDirectory() as d:
         r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
@@ -605,16 +601,14 @@ def run_wide(args, rng):
     chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
     bad = errors = 0
     for k, p in enumerate(programs):
-        out, m = wide_expected(p)
-        errors += bool(out)
-        want = out + [wide_state(m)]
+        want, stopped = expect(p)
+        errors += stopped
         got = [g.strip() for g in chunks[k]] if k < len(chunks) else []
         if got != want:
             bad += 1
             if bad <= 5:
-                print("long program %d differs:\n  %s\n  want %r\n  got  %r" %
-                      (k, "\n  ".join(p.text()), want, got))
-    print("%d long-integer programs (%d stopped by an error), %d differ" % (len(programs), errors, bad))
+                print("%s %d differs:\n  %s\n  want %r\n  got  %r" % (label, k, "\n  ".join(p.text()), want, got))
+    print("%d %ss (%d stopped by an error), %d differ" % (len(programs), label, errors, bad))
     return bad
 
 
@@ -626,31 +620,19 @@ def main():
     ap.add_argument("--seed", type=int, default=1990)
     args = ap.parse_args()
     rng = random.Random(args.seed)
-    programs = [Program(rng).build() for _ in range(args.programs)]
-    typed = []
-    for p in programs:
-        typed.append("new")
-        typed.extend(p.text())
-        typed.append("run")
-        typed.extend(PRINTS)
-        typed.append('print "%s"' % MARK)
-    with tempfile.TemporaryDirectory() as d:
-        r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
-                           stdout=subprocess.PIPE, cwd=d, timeout=600)
-    chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
-    bad = 0
-    errors = 0
-    for k, p in enumerate(programs):
+
+    def expect_loop(p):
         out, m = expected(p)
-        errors += bool(out)
-        want = out + state_lines(m)
-        got = [g.strip() for g in chunks[k]] if k < len(chunks) else []
-        if got != want:
-            bad += 1
-            if bad <= 5:
-                print("program %d differs:\n  %s\n  want %r\n  got  %r" % (k, "\n  ".join(p.text()), want, got))
-    print("%d loop programs (%d stopped by an error), %d differ" % (len(programs), errors, bad))
-    bad += run_wide(args, rng)
+        return out + state_lines(m), bool(out)
+
+    def expect_wide(p):
+        out, m = wide_expected(p)
+        return out + [wide_state(m)], bool(out)
+
+    bad = run_family(args, [Program(rng).build() for _ in range(args.programs)], PRINTS,
+                     expect_loop, "loop program")
+    bad += run_family(args, [WideProgram(rng).build() for _ in range(args.programs // 2)],
+                      [WIDE_PRINT], expect_wide, "long-integer program")
     sys.exit(1 if bad else 0)
 
 
