@@ -92,15 +92,15 @@ def tasks():
         "10 n=1000000000039*3000000000013:x=2:y=2:g=1:k=0\n"
         "20 while g=1\n"
         "30 x=(x*x+1)@n:y=(y*y+1)@n:y=(y*y+1)@n\n"
-        "40 g=gcd(abs(x-y),n):k=k+1\n"
+        "40 g=gcd(x-y,n):k=k+1\n"
         "50 wend\n"
         "60 print g;k",
         "import math\nn = 1000000000039 * 3000000000013\nx = y = 2\ng = 1\nk = 0\n"
         "while g == 1:\n    x = (x * x + 1) % n\n    y = (y * y + 1) % n\n    y = (y * y + 1) % n\n"
-        "    g = math.gcd(abs(x - y), n)\n    k += 1\nprint(g, k)\n",
+        "    g = math.gcd(x - y, n)\n    k += 1\nprint(g, k)\n",
         "n = 1000000000039 * 3000000000013; x = 2; y = 2; g = 1; k = 0; "
         "while (g == 1, x = (x*x + 1) % n; y = (y*y + 1) % n; y = (y*y + 1) % n; "
-        "g = gcd(abs(x - y), n); k++); print(g, \" \", k)",
+        "g = gcd(x - y, n); k++); print(g, \" \", k)",
         None))
 
     # ---- Bound by a function or the kernel ----------------------------------------------------
@@ -145,6 +145,12 @@ def main():
             b.gp(name, g)
         if lua is not None:
             b.lua(name, lua)
+    # Every peer but Lua (whose integers wrap) must print the same numbers.
+    differ = set()
+    for name, peers_ in b.results.items():
+        outs = {p: " ".join(o.split()) for p, (_, o) in peers_.items() if p != "lua"}
+        if len(set(outs.values())) > 1:
+            differ.add(name)
     # Large outputs are summarised by their length.
     for peers_ in b.results.values():
         for peer, (secs, out) in list(peers_.items()):
@@ -167,6 +173,8 @@ def main():
             cols.append("gp %.2f (goal 3) %s" % (r, "met" if r >= 3 else "NOT met"))
         else:
             cols.append("gp %.2f" % b.ratio(name, "gp"))
+        if name in differ:
+            cols.append("OUTPUTS DIFFER")
         print("  %-32s %s" % (name, "; ".join(cols)))
 
 

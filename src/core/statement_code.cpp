@@ -445,7 +445,7 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   const ExprCode* e = DecodeExpression(I, exprPos, 0, op != 0 ? 1 : 0);
   if (!e) return nullptr;
   uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
-  StmtCode* s = NewCode(I, pos, RunAssign, end, false, StmtKind::kAssign);
+  StmtCode* s = NewCode(I, pos, RunAssign, end, true, StmtKind::kAssign);
   if (!s) return nullptr;
   s->token = op;
   s->cls = cls;

@@ -176,10 +176,8 @@ void ExprRunner::Square(const ExprOp& op) {
   RegInt t;
   const RegInt* x = RegOf(op.a, t);
   if (x && x->n <= 2) {
-    RegInt r;
-    RegMul(*x, *x, r);
+    RegMul(*x, *x, e_[op.dst].num);  // x may be that entry: the product reads it first
     e_[op.dst].state = Held::kReg;
-    e_[op.dst].num = r;
     return;
   }
   if (op.token == tok::kMul) {

@@ -146,6 +146,41 @@ void Normalised(const RegInt& b, DivCache& c) {
 
 }  // namespace
 
+namespace {
+
+// The remainder alone of up to four limbs by a two-limb divisor: the common
+// `x @ n` of modular arithmetic, with the three-by-two steps on the shifted
+// dividend and no quotient kept.
+void RemainderByTwo(const RegInt& a, const RegInt& b, RegInt& m, const DivCache& c) {
+  const int s = c.shift;
+  Limb u[5];
+  u[a.n] = s ? a.w[a.n - 1] >> (64 - s) : 0;
+  for (uint32_t i = a.n; i-- > 1;) u[i] = s ? (a.w[i] << s) | (a.w[i - 1] >> (64 - s)) : a.w[i];
+  u[0] = a.w[0] << s;
+  uint32_t i = a.n;
+  Limb r1 = 0, r0 = u[i];
+  if (u[i] < c.d1 || (u[i] == c.d1 && u[i - 1] < c.d0)) {
+    r1 = u[i];
+    r0 = u[--i];
+  }
+  while (i-- > 0) {
+    Limb n2 = r1, n1 = r0;
+    Div3by2(r1, r0, n2, n1, u[i], c.d1, c.d0, c.v);
+  }
+  if (s) {
+    r0 = (r0 >> s) | (r1 << (64 - s));
+    r1 >>= s;
+  }
+  DLimb r = (DLimb(r1) << 64) | r0;
+  if (a.neg && r != 0) r = ((DLimb(b.w[1]) << 64) | b.w[0]) - r;  // Euclidean: |b| - r
+  m.w[0] = Limb(r);
+  m.w[1] = Limb(r >> 64);
+  m.n = m.w[1] ? 2 : m.w[0] ? 1 : 0;
+  m.neg = false;
+}
+
+}  // namespace
+
 bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m, DivCache* cache) {
   if (b.n > 2) return false;
   bool qneg = a.neg != b.neg;
@@ -157,6 +192,10 @@ bool RegDivModLong(const RegInt& a, const RegInt& b, RegInt* q, RegInt& m, DivCa
   DivCache local;
   DivCache& c = cache ? *cache : local;
   Normalised(b, c);
+  if (!q && b.n == 2) {
+    RemainderByTwo(a, b, m, c);
+    return true;
+  }
   const int s = c.shift;
   // The dividend shifted as the divisor was: a.n + 1 limbs.
   Limb u[5];
