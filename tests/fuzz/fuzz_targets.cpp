@@ -203,10 +203,15 @@ void PathsTarget(std::span<const uint8_t> data) {
   o.fixedClock = true;
   o.plain = 1;
   o.output = &plain;
-  SessionResult a = RunFuzzSession(data, {}, kStatementBudget, o);
+  // A budget that varies with the input, so that runs also end in the
+  // middle of loops: both ways must stop at the same statement.
+  uint32_t h = 2166136261u;
+  for (uint8_t b : data) h = (h ^ b) * 16777619u;
+  const long budget = 200 + long(h % 20000);
+  SessionResult a = RunFuzzSession(data, {}, budget, o);
   o.plain = 0;
   o.output = &decoded;
-  SessionResult b = RunFuzzSession(data, {}, kStatementBudget, o);
+  SessionResult b = RunFuzzSession(data, {}, budget, o);
   if (plain != decoded) {
     size_t at = 0;
     while (at < plain.size() && at < decoded.size() && plain[at] == decoded[at]) ++at;

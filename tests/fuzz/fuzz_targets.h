@@ -35,8 +35,9 @@ void ProgramFileTarget(std::span<const uint8_t> data);
 void InputAnswerTarget(std::span<const uint8_t> data);
 
 // The input is typed at a whole session twice, by the plain handlers and
-// from decoded code, on clocks that read alike: the screens must be the same
-// byte for byte, and so must the way each session ended.
+// from decoded code, on clocks that read alike and with the same statement
+// budget (which varies with the input): the screens must be the same byte
+// for byte, and so must the way each session ended.
 void PathsTarget(std::span<const uint8_t> data);
 
 struct Target {
