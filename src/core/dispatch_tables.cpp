@@ -3,7 +3,9 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "editor/edit_commands.h"
 #include "exec/conditionals.h"
+#include "exec/console_statements.h"
 #include "exec/control_flow.h"
 #include "exec/data.h"
 #include "exec/jumps.h"
@@ -136,6 +138,21 @@ DispatchTables MakeTables() {
   C(tok::cmd::kAsave, AsaveCommand);
   C(tok::cmd::kAppend, AppendCommand);
   C(tok::cmd::kBload, BloadCommand);
+
+  // ---- The screen editor (editor/edit_commands.h) ----
+  C(tok::cmd::kEdit, EditCommand);
+  C(tok::cmd::kAuto, AutoCommand);
+
+  // ---- The text screen and the keyboard (exec/console_statements.h) ----
+  S(tok::kColor, ColorStatement);
+  S(tok::kLocate, LocateStatement);
+  S(tok::kLlocate, LlocateStatement);
+  C(tok::cmd::kCls, ClsCommand);
+  C(tok::cmd::kWidth, WidthCommand);
+  C(tok::cmd::kConsole, ConsoleCommand);
+  C(tok::cmd::kBeep, BeepCommand);
+  t.extStatement[tok::ext::kPause - 0x80] = PauseStatement;
+  t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
 
   // ---- Data files and redirection (files/) ----
 

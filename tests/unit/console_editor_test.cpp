@@ -212,8 +212,11 @@ TEST_F(EditorTest, FunctionKeysTypeTheirStrings) {
   EXPECT_EQ(InputText(), "print 7");
 }
 
-TEST_F(EditorTest, EndOfInputInsideALine) {
+// A last line without its line end is entered; then the input has ended.
+TEST_F(EditorTest, EndOfInputInsideALineEntersIt) {
   backend.Type("ab");
+  EXPECT_EQ(con.ReadLine(), 3);
+  EXPECT_EQ(InputText(), "ab");
   EXPECT_THROW(con.ReadLine(), EndOfInput);
   EXPECT_THROW(con.ReadKey(), EndOfInput);
 }
