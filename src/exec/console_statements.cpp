@@ -92,6 +92,7 @@ void ColorStatement(Interp& I) {
     // not implemented yet: graphics (the palette is loaded again from its table)
     return;
   }
+  if (*n > 0xFF) Raise(ErrorCode::IllegalParameter);   // an attribute is a byte
   // not implemented yet: graphics (in a graphics mode the fill attribute stays)
   I.con.SetTextAttribute(uint8_t(*n), /*alsoFill=*/true);
 }

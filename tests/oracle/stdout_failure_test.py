@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""A failed write to standard output ends the run with a message on
+standard error and status 1: a full disk (/dev/full) and a reader that has
+gone (a closed pipe)."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+PROGRAM = b"10 for i=1 to 200000: print i: next\nrun\n"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kalmir", required=True)
+    ap.add_argument("--build")
+    args = ap.parse_args()
+    kalmir = os.path.abspath(args.kalmir)
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        with open("/dev/full", "wb") as full:
+            p = subprocess.run([kalmir, "--quiet"], input=PROGRAM, stdout=full,
+                               stderr=subprocess.PIPE, cwd=work, timeout=120)
+        if p.returncode != 1 or b"cannot write to standard output" not in p.stderr:
+            failures.append("/dev/full: status %d, %r" % (p.returncode, p.stderr))
+
+        p = subprocess.Popen([kalmir, "--quiet"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, cwd=work)
+        p.stdout.close()   # nobody reads the output
+        _, err = p.communicate(PROGRAM, timeout=120)
+        if p.returncode != 1 or b"cannot write to standard output" not in err:
+            failures.append("closed pipe: status %d, %r" % (p.returncode, err))
+
+    for f in failures:
+        print("FAIL", f)
+    if failures:
+        sys.exit(1)
+    print("all output failure checks passed")
+
+
+if __name__ == "__main__":
+    main()
