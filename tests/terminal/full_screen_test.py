@@ -73,7 +73,9 @@ def insert_mode_across_a_line_end(kalmir, tmp):
         t.type("a" * 79 + "Z")                   # one full row: the cursor goes on below
         t.wait(lambda: t.cursor() == (0, 2), "the cursor after a full row")
         t.key("up")
-        t.key("ins")
+        t.raw.clear()
+        t.key("ins")           # the block cursor of insert mode: curses' "very visible" one
+        t.wait(lambda: b"\x1b[?12;25h" in t.raw, "the very visible cursor (cvvis)")
         t.type("*")
         t.wait_for_row(1, "*" + "a" * 79)
         assert t.line(2) == "Z", t.dump()          # the last cell moved to the next row
@@ -306,6 +308,16 @@ def code_page_437_both_ways(kalmir, tmp):
         t.wait_for_row(5, '   10   A$="é═"')
         saved = open(os.path.join(tmp, "cp.KM"), "rb").read()
         assert '"é═"'.encode("cp437") in saved, saved
+
+
+@case
+def shift_jis_cells_are_two_columns_wide(kalmir, tmp):
+    with started(kalmir, tmp, args=["--codepage=932"]) as t:
+        clear(t)
+        t.line_in('print "あい";"ｱ"')
+        t.wait_for_row(2, "あいｱ")
+        # Four cells of the model: two characters two columns wide each.
+        assert [t.cell(c, 2).data for c in range(5)] == ["あ", "", "い", "", "ｱ"], t.dump()
 
 
 if __name__ == "__main__":

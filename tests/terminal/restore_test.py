@@ -67,7 +67,7 @@ def exit_on_error_restores(kalmir, tmp, line_mode):
 
 @both
 def termination_signals_restore(kalmir, tmp, line_mode):
-    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
         with started(kalmir, tmp, line_mode) as t:
             t.line_in("10 goto 10")
             t.line_in("run")
