@@ -90,7 +90,8 @@ Options ParseCommandLine(int argc, char** argv) {
     else if (a == "--version") o.version = true;
     else if (a == "--exit-on-error") o.exitOnError = true;
     else if (a == "--line") o.console.line = true;
-    else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11))) o.console.codePage = ParseCodePage(a.substr(11));
+    else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11)))
+      o.console.codePage = ParseCodePage(a.substr(11));
     else o.unknown = a;
   }
   for (; i < argc; ++i) rest.push_back(argv[i]);

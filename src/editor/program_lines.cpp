@@ -46,7 +46,8 @@ RowNumber ReadRowNumber(const Interp& I, int row) {
 
 std::vector<uint16_t> ProgramRecords(const Interp& I) {
   std::vector<uint16_t> records;
-  for (uint16_t rec = mm::kTextStart, next; (next = LineRecordView::Link(I.mem, rec)) > rec; rec = next)
+  uint16_t rec = mm::kTextStart;
+  for (uint16_t next; (next = LineRecordView::Link(I.mem, rec)) > rec; rec = next)
     records.push_back(rec);
   return records;
 }

@@ -29,7 +29,9 @@ uint32_t Cp437Char(uint8_t b);
 
 // Shift-JIS: lead bytes 0x81-0x9F and 0xE0-0xFC, trail bytes 0x40-0x7E and
 // 0x80-0xFC.
-inline bool IsShiftJisLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsShiftJisLead(uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 inline bool IsShiftJisTrail(uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // The character of a double-byte code, 0 when the code page has none.
 uint32_t ShiftJisDoubleChar(uint8_t lead, uint8_t trail);

@@ -87,7 +87,8 @@ std::unique_ptr<ConsoleBackend> CursesConsole::Open(CodePage cp, std::string& wh
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg)
           if (PairOf(fg, bg) != 0)
-            init_pair(PairOf(fg, bg), fg == 7 ? -1 : kCursesColour[fg], bg == 0 ? -1 : kCursesColour[bg]);
+            init_pair(PairOf(fg, bg), fg == 7 ? -1 : kCursesColour[fg],
+                      bg == 0 ? -1 : kCursesColour[bg]);
     }
   }
   curs_set(0);

@@ -172,7 +172,8 @@ void KeyDecoder::AddTerminfoKeys() {
     AddSequence(s, KeyOf(k.base, k.mod, k.fn));
     // Keypad-transmit mode (ESC O x) is not switched on, so the terminal
     // sends the ESC [ x form of these keys; both are known.
-    if (s.size() == 3 && s[1] == 'O') AddSequence(std::string("\x1b[") + s[2], KeyOf(k.base, k.mod, k.fn));
+    if (s.size() == 3 && s[1] == 'O')
+      AddSequence(std::string("\x1b[") + s[2], KeyOf(k.base, k.mod, k.fn));
   }
 }
 

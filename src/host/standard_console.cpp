@@ -12,16 +12,18 @@
 namespace kalmir {
 
 std::unique_ptr<ConsoleBackend> OpenStandardConsole(const ConsoleOptions& options) {
-  if (!::isatty(0)) return std::make_unique<BatchConsole>(0, 1, options.codePage.value_or(CodePage::Bytes));
+  const CodePage batchCodePage = options.codePage.value_or(CodePage::Bytes);
+  if (!::isatty(0)) return std::make_unique<BatchConsole>(0, 1, batchCodePage);
   bool outputIsTerminal = ::isatty(1) != 0;
   std::string why;
   if (outputIsTerminal && !options.line) {
-    if (auto full = CursesConsole::Open(options.codePage.value_or(CodePage::Cp437), why)) return full;
+    auto full = CursesConsole::Open(options.codePage.value_or(CodePage::Cp437), why);
+    if (full) return full;
     std::fprintf(stderr, "kalmir: %s: the line editor is used instead\n", why.c_str());
   }
   CodePage cp = options.codePage.value_or(outputIsTerminal ? CodePage::Cp437 : CodePage::Bytes);
   if (auto line = LineTerminal::Open(0, 1, cp, why)) return line;
-  return std::make_unique<BatchConsole>(0, 1, options.codePage.value_or(CodePage::Bytes));
+  return std::make_unique<BatchConsole>(0, 1, batchCodePage);
 }
 
 }  // namespace kalmir

@@ -24,7 +24,8 @@ def started(kalmir, tmp, cols=80, rows=25, args=()):
 def clear(t):
     """A cleared screen: "OK" on row 0, the cursor at the start of row 1."""
     t.line_in("cls")
-    t.wait(lambda: t.line(0) == "OK" and t.line(1) == "" and t.cursor() == (0, 1), "a cleared screen")
+    t.wait(lambda: t.line(0) == "OK" and t.line(1) == "" and t.cursor() == (0, 1),
+           "a cleared screen")
 
 
 @case
@@ -183,7 +184,8 @@ def function_keys_type_their_strings(kalmir, tmp):
         t.key("f5")                      # "run" and Enter
         t.wait_for_row(6, "ran")
         t.line_in('key 5,"print 7*6"')
-        t.wait(lambda: t.line(24).startswith("   load \" dir \"* auto   list     print"), "F5's label")
+        t.wait(lambda: t.line(24).startswith('   load " dir "* auto   list     print'),
+               "F5's label")
         t.key("f5")
         t.key("enter")
         t.wait_for_text(" 42")

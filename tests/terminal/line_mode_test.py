@@ -136,7 +136,8 @@ def a_long_line_wraps_and_edits(kalmir, tmp):
         for _ in range(6):
             t.key("right")
         t.type("-")
-        t.wait(lambda: last_rows(t, 2) == ["print -" + digits[:53], digits[53:]], "the wrapped line")
+        t.wait(lambda: last_rows(t, 2) == ["print -" + digits[:53], digits[53:]],
+               "the wrapped line")
         t.key("enter")
         t.wait(lambda: last_rows(t, 1) == ["OK"], "the answer")
         assert "-" + digits[:53] in " ".join(t.lines()), t.dump()

@@ -185,7 +185,8 @@ class Terminal:
             if time.monotonic() > end or not self.pump(0.05):
                 if condition():
                     return
-                raise AssertionError("timed out waiting for %s; the screen:\n%s" % (what, self.dump()))
+                raise AssertionError("timed out waiting for %s; the screen:\n%s" %
+                                     (what, self.dump()))
 
     def settle(self, quiet=0.3, timeout=DEFAULT_TIMEOUT):
         """Waits until the program has written nothing for `quiet` seconds."""

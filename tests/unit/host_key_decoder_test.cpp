@@ -96,7 +96,9 @@ class TerminalInputTest : public ::testing::Test {
     input_->ArmBreakOn(&breakFlag_);
     input_->Start();
   }
-  void Send(const std::string& s) { ASSERT_EQ(::write(fds_[1], s.data(), s.size()), ssize_t(s.size())); }
+  void Send(const std::string& s) {
+    ASSERT_EQ(::write(fds_[1], s.data(), s.size()), ssize_t(s.size()));
+  }
 
   int fds_[2] = {-1, -1};
   volatile std::sig_atomic_t breakFlag_ = 0;

@@ -33,7 +33,8 @@ struct Editor {
   }
 
   LineEdit edit;
-  LineInputContext context{[](int n) -> std::string_view { return n == 4 ? "list \x19" : "run\x19\r"; }};
+  LineInputContext context{
+      [](int n) -> std::string_view { return n == 4 ? "list \x19" : "run\x19\r"; }};
   std::string shown;
 };
 
