@@ -1,5 +1,7 @@
 #include "host/batch_console.h"
 
+#include "host/fd_write.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,32 +18,8 @@ FdTextStream::~FdTextStream() {
   Flush();
 }
 
-// Writes with SIGPIPE blocked, so that a reader that has gone shows as the
-// write error EPIPE; a SIGPIPE raised here is taken back before the signal
-// mask is restored.
 bool FdTextStream::WriteAll(const uint8_t* data, size_t n) {
-  sigset_t pipeSet, old;
-  sigemptyset(&pipeSet);
-  sigaddset(&pipeSet, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-  int error = 0;
-  while (n > 0) {
-    ssize_t w = ::write(fd_, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    data += w;
-    n -= size_t(w);
-  }
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
-    timespec zero{0, 0};
-    sigtimedwait(&pipeSet, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  int error = WriteWithoutSigpipe(fd_, data, n);
   if (error == 0) return true;
   std::fprintf(stderr, "kalmir: cannot write to standard output: %s\n", std::strerror(error));
   return false;
@@ -69,7 +47,7 @@ void FdTextStream::Deliver(const uint8_t* data, size_t n) {
 // ---- Input --------------------------------------------------------------------------------
 
 BatchConsole::BatchConsole(int inFd, int outFd, CodePage cp)
-    : inFd_(inFd), out_(outFd, cp), cp_(cp) {}
+    : inFd_(inFd), out_(outFd, cp), typed_(cp) {}
 
 BatchConsole::~BatchConsole() = default;
 
@@ -109,18 +87,14 @@ bool BatchConsole::Decode() {
       skipLf_ = false;
       if (b == '\n') continue;
     }
-    if (cp_ != CodePage::Bytes && (b >= 0x80 || utf8_.pending())) {
-      uint32_t ch;
-      if (!utf8_.Feed(b, ch)) continue;
-      if (ch >= 0x80) {
-        uint8_t bytes[2];
-        int n = EncodeChar(cp_, ch, bytes);
-        if (n == 0) continue;   // the code page has no such character
-        lookahead_ = bytes[0];
-        if (n == 2) second_ = bytes[1];
-        return true;
-      }
-      b = uint8_t(ch);
+    if (b >= 0x80 || typed_.pending()) {
+      uint8_t bytes[2];
+      int n = typed_.Feed(b, bytes);
+      if (n == 0) continue;   // an unfinished character, or one the code page lacks
+      lookahead_ = bytes[0];
+      if (n == 2) second_ = bytes[1];
+      if (lookahead_ >= 0x80) return true;
+      b = bytes[0];
     }
     if (b == '\r' || b == '\n') {
       skipLf_ = b == '\r';

@@ -77,8 +77,7 @@ class BatchConsole : public ConsoleBackend {
   bool Decode();
   bool NextByte(uint8_t& b);
 
-  CodePage cp_;
-  Utf8Reader utf8_;
+  TypedBytes typed_;
   bool skipLf_ = false;     // the LF of a CR LF pair is part of the Enter before it
   int lookahead_ = -1;      // a decoded key not yet taken
   int second_ = -1;         // the trail byte of a double-byte character typed as UTF-8

@@ -189,6 +189,16 @@ void Utf8Writer::Finish(std::string& out) {
   lead_ = -1;
 }
 
+int TypedBytes::Feed(uint8_t b, uint8_t out[2]) {
+  if (cp_ == CodePage::Bytes || (b < 0x80 && !utf8_.pending())) {
+    out[0] = b;
+    return 1;
+  }
+  uint32_t ch;
+  if (!utf8_.Feed(b, ch)) return 0;
+  return EncodeChar(cp_, ch, out);
+}
+
 bool Utf8Reader::Feed(uint8_t b, uint32_t& ch) {
   if (need_ > 0) {
     if ((b & 0xC0) == 0x80) {

@@ -70,4 +70,18 @@ class Utf8Reader {
   int need_ = 0;
 };
 
+// Typed bytes in the code page's bytes: Feed gives 0, 1 or 2 of them (0
+// while a UTF-8 character is unfinished, or for one the code page lacks).
+// Without a code page every byte is itself.
+class TypedBytes {
+ public:
+  explicit TypedBytes(CodePage cp) : cp_(cp) {}
+  int Feed(uint8_t b, uint8_t out[2]);
+  bool pending() const { return utf8_.pending(); }
+
+ private:
+  CodePage cp_;
+  Utf8Reader utf8_;
+};
+
 }  // namespace kalmir

@@ -177,7 +177,7 @@ void KeyDecoder::AddTerminfoKeys() {
   }
 }
 
-KeyDecoder::KeyDecoder(CodePage cp) : cp_(cp) { AddBuiltinSequences(*this); }
+KeyDecoder::KeyDecoder(CodePage cp) : typed_(cp) { AddBuiltinSequences(*this); }
 
 void KeyDecoder::Feed(const uint8_t* p, size_t n, std::vector<int>& out) {
   for (size_t i = 0; i < n; ++i) {
@@ -317,20 +317,13 @@ void KeyDecoder::DecodePending(std::vector<int>& out, bool final) {
 }
 
 void KeyDecoder::PutByte(uint8_t b, std::vector<int>& out) {
-  if (cp_ != CodePage::Bytes && (b >= 0x80 || utf8_.pending())) {
-    uint32_t ch;
-    if (!utf8_.Feed(b, ch)) return;
-    if (ch >= 0x80) {
-      uint8_t bytes[2];
-      int n = EncodeChar(cp_, ch, bytes);
-      for (int i = 0; i < n; ++i) out.push_back(bytes[i]);
-      return;
-    }
-    b = uint8_t(ch);
+  uint8_t bytes[2];
+  int n = typed_.Feed(b, bytes);
+  for (int i = 0; i < n; ++i) {
+    if (bytes[i] == 0x7F) out.push_back(0x08);                     // the Backspace key
+    else if (bytes[i] == 0x00) out.push_back(ExtendedKey(0x03));   // Ctrl-@, as Ctrl-2 on a PC
+    else out.push_back(bytes[i]);
   }
-  if (b == 0x7F) out.push_back(0x08);            // the Backspace key
-  else if (b == 0x00) out.push_back(ExtendedKey(0x03));   // Ctrl-@, as Ctrl-2 on a PC
-  else out.push_back(b);
 }
 
 }  // namespace kalmir

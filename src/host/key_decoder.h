@@ -53,10 +53,9 @@ class KeyDecoder {
   void DecodePending(std::vector<int>& out, bool final);
   void PutByte(uint8_t b, std::vector<int>& out);
 
-  CodePage cp_;
   std::vector<std::pair<std::string, int>> table_;
   std::string pending_;
-  Utf8Reader utf8_;
+  TypedBytes typed_;
 };
 
 }  // namespace kalmir

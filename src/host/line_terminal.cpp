@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/fd_write.h"
 #include "host/terminal_info.h"
 #include "host/terminal_signals.h"
 
@@ -123,18 +124,7 @@ int LineTerminal::EditLine() {
 // ---- Output -------------------------------------------------------------------------------
 
 void LineTerminal::WriteToTerminal(const std::string& bytes) {
-  if (editFd_ < 0) return;
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = ::write(editFd_, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += w;
-    n -= size_t(w);
-  }
+  if (editFd_ >= 0) WriteFully(editFd_, bytes.data(), bytes.size());
 }
 
 int LineTerminal::TerminalWidth() const {

@@ -1,5 +1,7 @@
 #include "host/terminal_signals.h"
 
+#include "host/fd_write.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,18 +28,6 @@ int gEventPipe[2] = {-1, -1};
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gContinued = 0;
 
-void WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += w;
-    n -= size_t(w);
-  }
-}
-
 void Notify() {
   if (gEventPipe[1] >= 0) {
     char c = 1;
@@ -48,7 +38,7 @@ void Notify() {
 void EnterAgain() {
   if (!gArmed) return;
   ::tcsetattr(gFd, TCSADRAIN, &gRaw);
-  WriteAll(gFd, gEnter, gEnterLength);
+  WriteFully(gFd, gEnter, gEnterLength);
 }
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
@@ -159,7 +149,7 @@ void DisarmTerminalSignals() { gArmed = 0; }
 void RestoreTerminalNow() {
   if (!gArmed) return;
   gArmed = 0;
-  WriteAll(gFd, gLeave, gLeaveLength);
+  WriteFully(gFd, gLeave, gLeaveLength);
   ::tcsetattr(gFd, TCSADRAIN, &gOriginal);
 }
 
