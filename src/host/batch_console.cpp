@@ -2,6 +2,8 @@
 
 #include "host/fd_write.h"
 
+#include <poll.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -109,7 +111,14 @@ bool BatchConsole::Decode() {
   }
 }
 
-bool BatchConsole::KeyWaiting() { return Decode(); }
+// A key is waiting when a byte is ready or the input has ended: a silent
+// writer does not stop a program that looks (`inkey`).
+bool BatchConsole::KeyWaiting() {
+  if (lookahead_ >= 0 || second_ >= 0 || inPos_ < inEnd_ || ended_) return Decode();
+  pollfd p{inFd_, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  return Decode();
+}
 
 int BatchConsole::PeekKey() {
   if (!Decode()) throw EndOfInput{};

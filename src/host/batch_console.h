@@ -6,10 +6,10 @@
 // extended key whose scan code is the next byte, as DOS raw console input
 // delivers them, so a script can press F1-F10 or the cursor keys. Bytes go
 // in and out unchanged unless a code page is given: then the output is
-// UTF-8 and typed UTF-8 becomes the code page's bytes. All of standard
-// input counts as type-ahead: KeyWaiting() reads ahead (waiting, if it
-// must, until a byte arrives or the input ends), and flushing type-ahead
-// never drops a key.
+// UTF-8 and typed UTF-8 becomes the code page's bytes. A key is waiting
+// when a byte of input is ready or the input has ended: KeyWaiting() never
+// waits for a writer that is silent, so `inkey` does not stop a program.
+// Flushing type-ahead never drops a key.
 #pragma once
 
 #include <cstddef>

@@ -93,6 +93,7 @@ class Terminal:
         self.raw = bytearray()          # everything the program wrote
         master, slave = os.openpty()
         self._set_size(slave, cols, rows)
+        self.initial_modes = termios.tcgetattr(slave)   # before the interpreter can change them
         environment = dict(os.environ)
         environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         if env:
@@ -121,7 +122,6 @@ class Terminal:
         self.master = master
         self.slave = slave              # kept open: the modes can be read after the exit
         self.status = None
-        self.initial_modes = termios.tcgetattr(slave)
 
     @staticmethod
     def _run_as_job(kalmir, args, environment, report_w):

@@ -107,6 +107,30 @@ TEST_F(BatchFixture, AConsoleOverTheBatchBackEnd) {
   EXPECT_EQ(Output(), "OK \n10 print x\nrun\n");
 }
 
+// A key is waiting only when a byte has arrived: `inkey` must not stop the
+// program while a writer that is still there sends nothing.
+TEST(BatchConsoleTest, KeyWaitingDoesNotWaitForASilentWriter) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  {
+    BatchConsole batch(in[0], out[1]);
+    EXPECT_FALSE(batch.KeyWaiting());
+    ASSERT_EQ(::write(in[1], "ok\n", 3), 3);
+    EXPECT_TRUE(batch.KeyWaiting());
+    EXPECT_EQ(batch.ReadKey(), 'o');
+    EXPECT_EQ(batch.ReadKey(), 'k');
+    EXPECT_EQ(batch.ReadKey(), 0x0D);
+    EXPECT_FALSE(batch.KeyWaiting());
+    ::close(in[1]);
+    EXPECT_FALSE(batch.KeyWaiting());   // ended
+    EXPECT_THROW(batch.ReadKey(), EndOfInput);
+  }
+  ::close(in[0]);
+  ::close(out[0]);
+  ::close(out[1]);
+}
+
 // ---- Printer --------------------------------------------------------------------
 
 class PrinterTest : public ::testing::Test {
