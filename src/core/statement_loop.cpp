@@ -16,8 +16,8 @@ namespace kalmir {
 // end raises its attention flag instead when keys arrive (and to have the
 // screen shown). Batch input never does: there Ctrl-C bytes are keys for
 // the program, and a break comes only as SIGINT.
-void KeyboardCheck(Interp& I) {
-  if (I.con.attention() && I.con.TakeBreakKey() && I.breakEnabled) BreakAt(I, I.tp);
+void KeyboardAttention(Interp& I) {
+  if (I.con.TakeBreakKey() && I.breakEnabled) BreakAt(I, I.tp);
 }
 
 void LineStart(Interp& I) {
