@@ -214,7 +214,12 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
-  I.con.Flush();
+  I.con.ArmBreakOn(nullptr);   // the break flag may end with the session
+  try {
+    I.con.Flush();
+  } catch (const OutputFailed&) {
+    // told on standard error; the status says it (see RunSession)
+  }
 }
 
 // The two start-up failures: the message, then out as `system` goes, but
@@ -328,10 +333,9 @@ int RunSession(const SessionSetup& setup) {
   } catch (const LeaveInterpreter& leave) {
     status = leave.status;
   } catch (const OutputFailed&) {
-    status = 1;
   }
   ShutDown(*I, files, previousBreak);
-  return status;
+  return setup.backend->outputFailed() ? 1 : status;
 }
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {

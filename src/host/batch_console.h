@@ -59,6 +59,7 @@ class BatchConsole : public ConsoleBackend {
   int ReadKey() override;
   void FlushTypeAhead() override {}
   TextStream* stream() override { return &out_; }
+  bool outputFailed() const override { return out_.failed(); }
 
  protected:
   // Reads more input into the buffer, after writing out pending output

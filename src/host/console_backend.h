@@ -150,6 +150,9 @@ class ConsoleBackend {
   virtual void Beep() {}
   // The continuous tone of `beep n`: on until switched off.
   virtual void SetTone(bool on) {}
+  // A write of the output failed (OutputFailed was thrown); nothing more
+  // goes out.
+  virtual bool outputFailed() const { return false; }
   // Writes out everything buffered.
   virtual void Flush() {
     if (TextStream* s = stream()) s->Flush();

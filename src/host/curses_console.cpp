@@ -69,6 +69,10 @@ std::unique_ptr<ConsoleBackend> CursesConsole::Open(CodePage cp, std::string& wh
     return nullptr;
   }
   set_term(curses->screen);
+  if (TerminfoString("cup").empty()) {
+    why = "the terminal cannot move its cursor (TERM)";
+    return nullptr;
+  }
   if (LINES < kRows || COLS < kColumns) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "the terminal has %dx%d cells; the full screen needs %dx%d",

@@ -31,7 +31,8 @@ class CursesConsole final : public ConsoleBackend {
 
   // The full screen on the terminal of standard input and output; nullptr,
   // with the reason in `why`, when the terminal cannot have it (no
-  // description of it, fewer than 80 x 25 cells, no curses in this build).
+  // description of it, no cursor addressing, fewer than 80 x 25 cells, no
+  // curses in this build).
   static std::unique_ptr<ConsoleBackend> Open(CodePage cp, std::string& why);
   ~CursesConsole() override;
 

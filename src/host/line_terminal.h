@@ -48,6 +48,7 @@ class LineTerminal final : public ConsoleBackend {
   void Service(const ScreenView& view) override;
 
   TextStream* stream() override { return &out_; }
+  bool outputFailed() const override { return out_.failed(); }
   bool showsTyping() const override { return editFd_ == outFd_; }
   bool editsLines() const override { return true; }
   void Beep() override;

@@ -60,10 +60,11 @@ void TerminalInput::Wake() {
 
 void TerminalInput::Push(const std::vector<int>& keys) {
   if (keys.empty()) return;
+  volatile std::sig_atomic_t* flag = breakFlag_.load();
   for (int k : keys) {
     // Ctrl-C is also the PC's Ctrl-Break: it arms the break before the key
     // is queued, so that whoever takes the key sees the break armed.
-    if (k == 0x03 && breakFlag_) __atomic_store_n(breakFlag_, 1, __ATOMIC_SEQ_CST);
+    if (k == 0x03 && flag) __atomic_store_n(flag, 1, __ATOMIC_SEQ_CST);
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -38,7 +38,8 @@ class TerminalInput {
   // Stops reading (another program gets the terminal) until Start().
   void Stop();
 
-  void ArmBreakOn(volatile std::sig_atomic_t* flag) { breakFlag_ = flag; }
+  // Where a Ctrl-C arms the break (nullptr: nowhere).
+  void ArmBreakOn(volatile std::sig_atomic_t* flag) { breakFlag_.store(flag); }
   const std::atomic<bool>* attention() const { return &attention_; }
   void ClearAttention() { attention_.store(false, std::memory_order_relaxed); }
 
@@ -57,7 +58,7 @@ class TerminalInput {
 
   int fd_;
   KeyDecoder decoder_;
-  volatile std::sig_atomic_t* breakFlag_ = nullptr;
+  std::atomic<volatile std::sig_atomic_t*> breakFlag_{nullptr};
   std::atomic<bool> attention_{false};
   std::atomic<bool> waiting_{false};     // the console waits for a key
   std::atomic<bool> stopping_{false};

@@ -20,11 +20,14 @@ def main():
     kalmir = os.path.abspath(args.kalmir)
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        with open("/dev/full", "wb") as full:
-            p = subprocess.run([kalmir, "--quiet"], input=PROGRAM, stdout=full,
-                               stderr=subprocess.PIPE, cwd=work, timeout=120)
-        if p.returncode != 1 or b"cannot write to standard output" not in p.stderr:
-            failures.append("/dev/full: status %d, %r" % (p.returncode, p.stderr))
+        # Long output fails while the program runs; a short one only when it
+        # is written at the end (by `system` or the end of input).
+        for keys in (PROGRAM, b"print 1\nsystem\n", b"print 1\n"):
+            with open("/dev/full", "wb") as full:
+                p = subprocess.run([kalmir, "--quiet"], input=keys, stdout=full,
+                                   stderr=subprocess.PIPE, cwd=work, timeout=120)
+            if p.returncode != 1 or p.stderr.count(b"cannot write to standard output") != 1:
+                failures.append("/dev/full %r: status %d, %r" % (keys[:20], p.returncode, p.stderr))
 
         p = subprocess.Popen([kalmir, "--quiet"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, cwd=work)

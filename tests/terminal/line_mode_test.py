@@ -11,8 +11,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_terminal import Terminal, case, main  # noqa: E402
 
 
-def started(kalmir, tmp, cols=60, rows=20, args=()):
-    t = Terminal(kalmir, cols, rows, args=args, cwd=tmp)
+def started(kalmir, tmp, cols=60, rows=20, args=(), env=None):
+    t = Terminal(kalmir, cols, rows, args=args, cwd=tmp, env=env)
     t.wait(lambda: "OK" in t.lines(), "the first prompt")
     return t
 
@@ -32,6 +32,15 @@ def small_terminal_gets_a_message_and_the_line_editor(kalmir, tmp):
         assert "the line editor is used instead" in text
         t.line_in("print 6*7")
         t.wait(lambda: last_rows(t, 3) == ["print 6*7", " 42", "OK"], "the answer")
+
+
+@case
+def a_terminal_without_cursor_addressing_gets_the_line_editor(kalmir, tmp):
+    for term, why in (("dumb", "cannot move its cursor"), ("no-such-terminal", "not known")):
+        with started(kalmir, tmp, cols=80, rows=25, env={"TERM": term}) as t:
+            assert why in " ".join(t.lines()), t.dump()
+            t.line_in("print 6*7")
+            t.wait(lambda: last_rows(t, 2) == [" 42", "OK"], "the answer")
 
 
 @case

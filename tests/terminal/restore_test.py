@@ -74,7 +74,12 @@ def termination_signals_restore(kalmir, tmp, line_mode):
             t.settle(0.2)
             t.signal(sig)
             status = t.wait_exit()
-            assert os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig, (sig, status)
+            # The signal goes on as it would have: its default action, or the
+            # handler that was there before (a sanitizer reports a crash and
+            # exits with a failure status).
+            signaled = os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig
+            reported = sig == signal.SIGSEGV and os.WIFEXITED(status) and os.WEXITSTATUS(status)
+            assert signaled or reported, (sig, status)
             assert_restored(t)
 
 
