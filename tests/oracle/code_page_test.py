@@ -3,11 +3,13 @@
 --codepage=437 (or 932) the screen's bytes come out as UTF-8 and typed UTF-8
 becomes the code page's bytes; without the option bytes pass unchanged."""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import kalmir_path  # noqa: E402
 
 
 def run(kalmir, work, args, keys):
@@ -17,11 +19,7 @@ def run(kalmir, work, args, keys):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
-    kalmir = os.path.abspath(args.kalmir)
+    kalmir = kalmir_path()
     failures = []
     with tempfile.TemporaryDirectory() as work:
         # Every byte 0x80-0xFF (but 0xFF, which the screen editor leaves out

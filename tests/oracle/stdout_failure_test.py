@@ -3,21 +3,19 @@
 standard error and status 1: a full disk (/dev/full) and a reader that has
 gone (a closed pipe)."""
 
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import kalmir_path  # noqa: E402
+
 PROGRAM = b"10 for i=1 to 200000: print i: next\nrun\n"
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
-    kalmir = os.path.abspath(args.kalmir)
+    kalmir = kalmir_path()
     failures = []
     with tempfile.TemporaryDirectory() as work:
         # Long output fails while the program runs; a short one only when it
