@@ -3,10 +3,13 @@
 #include "funcs/clock_functions.h"
 #include "funcs/condition_lists.h"
 #include "funcs/integer_functions.h"
+#include "funcs/number_parts.h"
 #include "funcs/primes.h"
 #include "funcs/random.h"
 #include "funcs/residues.h"
+#include "funcs/rounding.h"
 #include "funcs/system_functions.h"
+#include "funcs/transcendental_functions.h"
 #include "funcs/variadic.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -49,6 +52,44 @@ void InstallFunctionHandlers(DispatchTables& t) {
   F(fn::kAlen, AlenFunction);
   F(fn::kMax, MaxFunction);
   F(fn::kMin, MinFunction);
+
+  // Transcendental functions and constants (funcs/transcendental_functions.h).
+  F(fn::kSqrt, SqrtFunction);
+  F(fn::kSin, SinFunction);
+  F(fn::kCos, CosFunction);
+  F(fn::kTan, TanFunction);
+  F(fn::kAtan, AtanFunction);
+  X(ext::kAsin, AsinFunction);
+  X(ext::kAcos, AcosFunction);
+  F(fn::kExp, ExpFunction);
+  F(fn::kLog, LogFunction);
+  F(fn::kSinh, SinhFunction);
+  F(fn::kCosh, CoshFunction);
+  F(fn::kBesselj, BesseljFunction);
+  F(fn::kBesseli, BesseliFunction);
+  F(fn::kPiTimes, PiTimesFunction);
+  F(fn::kPi, PiConstant);
+  F(fn::kE, EConstant);
+  F(fn::kEuler, EulerConstant);
+  F(fn::kEps, EpsConstant);
+
+  // Rounding and the parts of numbers (funcs/rounding.h, number_parts.h).
+  F(fn::kRound, RoundFunction);
+  F(fn::kInt, IntFunction);
+  X(ext::kFloor, IntFunction);
+  X(ext::kCeil, CeilFunction);
+  F(fn::kFix, FixFunction);
+  F(fn::kAbs, AbsFunction);
+  F(fn::kSgn, SgnFunction);
+  F(fn::kArg, ArgFunction);
+  F(fn::kRe, ReFunction);
+  F(fn::kIm, ImFunction);
+  F(fn::kConj, ConjFunction);
+  F(fn::kAbsmax, AbsmaxFunction);
+  F(fn::kAbsadd, AbsaddFunction);
+  X(ext::kNum, NumFunction);
+  X(ext::kDen, DenFunction);
+  F(fn::kCvr, CvrFunction);
 
   // The random generator (funcs/random.h).
   F(fn::kRnd, RndFunction);

@@ -1,4 +1,4 @@
-#include "funcs/natural.h"
+#include "arith/natural.h"
 
 #include <bit>
 
