@@ -26,7 +26,10 @@ uint16_t WordAt(const Nat& a, size_t i) {
   return uint16_t(a.d[limb] >> (16 * (i % kWordsPerLimb)));
 }
 
-void MulScaled(Nat& r, const Nat& a, const Nat& b, size_t p) {
+namespace {
+
+// The full product, then the shift.
+void MulScaledFull(Nat& r, const Nat& a, const Nat& b, size_t p) {
   Nat t;
   if (&a == &b) {
     NatSqr(t, a);
@@ -34,6 +37,56 @@ void MulScaled(Nat& r, const Nat& a, const Nat& b, size_t p) {
     NatMul(t, a, b);
   }
   NatShiftRight(r, t, 16 * p);
+}
+
+// floor(x y / 2^bits) from the partial products x_i y_j of the columns
+// i + j >= cut, cut = floor(bits / 64) - 2: those below add up to less than
+// m B^(cut + 1) (m the shorter length, B = 2^64), which can change the
+// quotient only when the kept sum's remainder lies within that of the next
+// multiple of 2^bits. Returns false in that case (it practically never
+// happens), and the full product decides.
+bool MulScaledShort(Nat& r, const Nat& x, const Nat& y, size_t bits) {
+  size_t n = x.n, m = y.n;  // n >= m >= 1
+  size_t cut = bits / kLimbBits - 2;
+  if (n + m <= cut) {  // the whole product lies below the cut
+    r.n = 0;
+    return true;
+  }
+  size_t width = n + m - cut;
+  Limb buf[kNatCapacity];
+  MpnZero(buf, width);
+  for (size_t i = 0; i < m; ++i) {
+    size_t j0 = cut > i ? cut - i : 0;
+    if (j0 >= n) continue;
+    buf[i + n - cut] = MpnAddMul1(buf + (i + j0 - cut), x.d + j0, n - j0, y.d[i]);
+  }
+  // The remainder below 2^(bits - 64 cut) in the kept sum, plus the bound m B.
+  size_t low = bits - kLimbBits * cut;  // 128..191 bits
+  Limb r1 = buf[1] + Limb(m);
+  Limb carry = r1 < buf[1];
+  size_t topBits = low - 2 * kLimbBits;
+  Limb r2 = (topBits ? buf[2] & ((Limb(1) << topBits) - 1) : 0) + carry;
+  if (topBits == 0 ? carry != 0 : (r2 >> topBits) != 0) return false;
+  Nat kept;
+  MpnCopy(kept.d, buf, width);
+  kept.n = MpnNormSize(kept.d, width);
+  NatShiftRight(r, kept, low);
+  return true;
+}
+
+}  // namespace
+
+void MulScaled(Nat& r, const Nat& a, const Nat& b, size_t p) {
+  const Nat& x = a.n >= b.n ? a : b;
+  const Nat& y = a.n >= b.n ? b : a;
+  size_t bits = 16 * p;
+  if (y.n == 0) {
+    r.n = 0;
+    return;
+  }
+  // Short products pay from a few limbs of shift on.
+  if (bits / kLimbBits >= 6 && MulScaledShort(r, x, y, bits)) return;
+  MulScaledFull(r, a, b, p);
 }
 
 void DivScaled(Nat& r, const Nat& a, const Nat& b, size_t p) {
