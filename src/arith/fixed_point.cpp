@@ -28,8 +28,32 @@ uint16_t WordAt(const Nat& a, size_t i) {
 
 namespace {
 
-// The full product, then the shift.
+// The full product, then the shift; factors of up to two limbs (the
+// common small precisions) in registers.
 void MulScaledFull(Nat& r, const Nat& a, const Nat& b, size_t p) {
+  if (a.n <= 2 && b.n <= 2 && 16 * p < 2 * kLimbBits) {
+    DLimb x = (DLimb(a.n > 1 ? a.d[1] : 0) << 64) | a.low();
+    DLimb y = (DLimb(b.n > 1 ? b.d[1] : 0) << 64) | b.low();
+    // x y = hi 2^128 + mid 2^64 + lo with 128-bit partial sums.
+    DLimb lo = DLimb(Limb(x)) * Limb(y);
+    DLimb m1 = DLimb(Limb(x >> 64)) * Limb(y), m2 = DLimb(Limb(x)) * Limb(y >> 64);
+    DLimb hi = DLimb(Limb(x >> 64)) * Limb(y >> 64);
+    DLimb mid = m1 + (lo >> 64);
+    hi += DLimb(mid < m1) << 64;
+    mid += m2;
+    hi += DLimb(mid < m2) << 64;
+    hi += mid >> 64;
+    DLimb low128 = (mid << 64) | Limb(lo);
+    unsigned s = unsigned(16 * p);  // 32..112 bits
+    DLimb q = (low128 >> s) | (hi << (128 - s));
+    Limb top = Limb(hi >> s);
+    r.d[0] = Limb(q);
+    r.d[1] = Limb(q >> 64);
+    r.d[2] = top;
+    r.n = 3;
+    r.Normalize();
+    return;
+  }
   Nat t;
   if (&a == &b) {
     NatSqr(t, a);

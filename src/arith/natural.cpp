@@ -126,6 +126,11 @@ Limb NatDivLimb(Nat& q, const Nat& a, Limb w) {
     q.n = 0;
     return 0;
   }
+  if (a.n == 1) {  // one hardware division, no reciprocal to set up
+    Limb x = a.d[0];
+    q.Set(x / w);
+    return x % w;
+  }
   size_t n = a.n;
   Limb rem = MpnDivRem1(q.d, a.d, n, w);
   q.n = MpnNormSize(q.d, n);

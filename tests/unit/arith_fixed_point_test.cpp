@@ -35,7 +35,7 @@ Z FloorShift(const Z& a, const Z& b, size_t p) {
 TEST(FixedPoint, ScaledProductsAgainstGmp) {
   std::mt19937_64 rng(539);
   for (int i = 0; i < 4000; ++i) {
-    size_t p = 2 + rng() % 538;
+    size_t p = i < 1500 ? 2 + rng() % 7 : 2 + rng() % 538;  // small P: products in registers
     size_t la = 1 + rng() % (p + 2), lb = 1 + rng() % (p + 2);
     Z a = test::MakeMagnitude(rng, la, test::PickShape(rng));
     Z b = test::MakeMagnitude(rng, lb, test::PickShape(rng));
