@@ -37,7 +37,8 @@ void SetFactorial(ValueRef v, uint16_t n) {
 }  // namespace
 
 void BesselValue(Arith& ar, ValueRef x, uint16_t n, bool modified) {
-  if (n > kMaxOrder || !IsNumber(x)) Raise(ErrorCode::IllegalParameter);
+  if (n > kMaxOrder) Raise(ErrorCode::IllegalParameter);
+  RequireNumber(x);
   LocalValue h, q, term, sum, t;
   // h = x / 2, q = h^2
   CopyValue(h.v(), x);

@@ -12,6 +12,7 @@
 #include "arith/complex.h"
 #include "arith/rational.h"
 #include "arith/real.h"
+#include "host/error.h"
 #include "value/value.h"
 
 namespace kalmir {
@@ -20,6 +21,10 @@ namespace kalmir {
 inline bool IsNumber(ValueRef v) {
   uint16_t t = v.type();
   return t == kTypeInteger || t == kTypeReal || t == kTypeRational || t == kTypeComplex;
+}
+// "Illegal parameter" for anything else (strings, packed lists, polynomials).
+inline void RequireNumber(ValueRef v) {
+  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
 }
 
 void NumAdd(Arith& ar, ValueRef a, ValueRef b);

@@ -13,10 +13,6 @@ using numeric::LocalValue;
 
 namespace {
 
-void RequireNumber(ValueRef v) {
-  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
-}
-
 // e^(a + bi) = e^a cos b + i e^a sin b.
 void ComplexExp(Arith& ar, ValueRef v) {
   ar.calc.RequireFree(3);

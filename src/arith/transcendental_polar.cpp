@@ -73,7 +73,7 @@ void PiTimesPlain(const Arith& ar, ValueRef v) {
 }  // namespace
 
 void SqrtValue(Arith& ar, ValueRef v) {
-  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
+  RequireNumber(v);
   if (v.type() == kTypeComplex) return ComplexSqrt(ar, v);
   Fixed x;
   LoadReal(ar, v, x);
@@ -117,7 +117,7 @@ void AbsValue(Arith& ar, ValueRef v) {
 }
 
 void ArgValue(Arith& ar, ValueRef v) {
-  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
+  RequireNumber(v);
   Nat pi;
   LoadPi(ar, pi);
   if (v.type() != kTypeComplex) {

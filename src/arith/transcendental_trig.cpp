@@ -13,10 +13,6 @@ using numeric::LocalValue;
 
 namespace {
 
-void RequireNumber(ValueRef v) {
-  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
-}
-
 // The complex number k i.
 void SetImaginary(ValueRef v, uint16_t k) {
   v.setHeader(uint16_t(kTypeComplex | 3));

@@ -10,6 +10,16 @@ namespace {
 
 constexpr unsigned kCounterLimit = 65535;
 
+// The alternating series add a term, or subtract it when bit 1 of the step
+// counter n is set.
+void AddAlternating(Nat& sum, const Nat& term, unsigned n) {
+  if (n & 2) {
+    NatSub(sum, sum, term);
+  } else {
+    NatAdd(sum, sum, term);
+  }
+}
+
 // What is left to compute after a reduction: the sine or the cosine of r,
 // with a sign to apply.
 struct Reduced {
@@ -89,11 +99,7 @@ void SinCosSeries(const Arith& ar, const Nat& r, const Nat& one, bool sine, Nat&
     NatDivLimb(term, term, Limb(n + 1) * (n + 2));
     n += 2;
     if (term.isZero()) return;
-    if (n & 2) {
-      NatSub(sum, sum, term);
-    } else {
-      NatAdd(sum, sum, term);
-    }
+    AddAlternating(sum, term, n);
     MulScaled(term, term, s, p);
   }
 }
@@ -186,11 +192,7 @@ void AtanCore(const Arith& ar, const Fixed& x, Fixed& out) {
     if (n > kCounterLimit) Raise(ErrorCode::SeriesNotConverge);
     NatDivLimb(term, power, n);
     if (term.isZero()) break;
-    if (n & 2) {
-      NatSub(sum, sum, term);
-    } else {
-      NatAdd(sum, sum, term);
-    }
+    AddAlternating(sum, term, n);
     MulScaled(power, power, s, p);
   }
   if (subtract) {

@@ -17,7 +17,7 @@ namespace {
 ValueRef NumberArgument(Interp& I) {
   EvalLastArgument(I);
   ValueRef v = TopValue(I);
-  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
+  RequireNumber(v);
   return v;
 }
 
