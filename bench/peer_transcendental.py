@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """exp, log, sin and atan of 0.3 in kalmir beside bc -l, the same series on
 GMP's mpz (bench/transcendental_gmp.cpp, built with -DKALMIR_BENCH=ON) and
-PARI/GP: a few calls at 2,596 digits (point 539) and many at 19 digits
-(point 4), timed in one session as medians of whole runs. Each peer's
-start-up (the same program with no calls) is measured too and taken off,
-so the figures are per call. PARI/GP's algorithms differ; the GMP
-transcription does the work kalmir's series do, with GMP's kernel.
+PARI/GP: calls at 2,596 digits (point 539) and at 19 digits (point 4),
+timed in one session as medians of whole runs. Each peer's start-up (the
+same program with no calls) is measured too and taken off, so the figures
+are per call; bc, some thousand times slower, makes fewer calls (two at
+2,596 digits) than the others, whose start-up would otherwise outweigh a
+few calls. PARI/GP's algorithms differ; the GMP transcription does the work
+kalmir's series do, with GMP's kernel.
 
     python3 bench/peer_transcendental.py [--repeat N] [--kalmir build/kalmir]
                                          [--gmp build/bench/transcendental_gmp]
@@ -22,8 +24,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FUNCTIONS = ("exp", "log", "sin", "atan")
 BC_NAMES = {"exp": "e", "log": "l", "sin": "s", "atan": "a"}
-# (point setting, decimal digits, calls)
-SIZES = ((539, 2596, 3), (4, 19, 10000))
+# (point setting, decimal digits, calls, calls of bc)
+SIZES = ((539, 2596, 20, 2), (4, 19, 10000, 1000))
 
 
 def median_run(argv, stdin_text, repeat):
@@ -53,7 +55,7 @@ def main():
     bc, gp = shutil.which("bc"), shutil.which("gp")
     print("%-12s %12s %12s %12s %12s   %s" % ("task", "kalmir", "gmp series", "bc -l", "gp",
                                               "ratios"))
-    for point, digits, calls in SIZES:
+    for point, digits, calls, bc_calls in SIZES:
         for fn in FUNCTIONS:
             def kalmir(n):
                 prog = "point -%d\nx=0.3\nfor i=1 to %d:y=%s(x):next\n" % (point, max(n, 1), fn)
@@ -75,7 +77,7 @@ def main():
 
             k = per_call(kalmir, calls)
             g = per_call(gmp, calls) if os.path.exists(args.gmp) else float("nan")
-            b = per_call(bcrun, calls) if bc else float("nan")
+            b = per_call(bcrun, bc_calls) if bc else float("nan")
             p = per_call(gprun, calls) if gp else float("nan")
             ratios = "bc/kalmir %.0f, kalmir/gmp %.2f, gp/kalmir %.2f" % (b / k, k / g, p / k)
             print("%-12s %10.1fus %10.1fus %10.1fus %10.1fus   %s" % (
