@@ -13,6 +13,7 @@
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
+#include "funcs/poly_functions.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -32,7 +33,8 @@ void NoOperation(Interp& I) {}
 void CommandOrAssignment(Interp& I) {
   uint8_t t = I.mem.byte(I.tp++);
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
-  // not implemented yet: assignments to ema(, mid(, member(, coeff( and file1( to file3(
+  if (t == tok::fn::kCoeff) return CoeffAssignment(I);
+  // not implemented yet: assignments to ema(, mid(, member( and file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 

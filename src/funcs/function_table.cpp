@@ -3,6 +3,7 @@
 #include "funcs/clock_functions.h"
 #include "funcs/condition_lists.h"
 #include "funcs/integer_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/primes.h"
 #include "funcs/random.h"
 #include "funcs/residues.h"
@@ -49,6 +50,18 @@ void InstallFunctionHandlers(DispatchTables& t) {
   F(fn::kAlen, AlenFunction);
   F(fn::kMax, MaxFunction);
   F(fn::kMin, MinFunction);
+
+  // Polynomials (funcs/poly_functions.h); the operators are arith/poly.h.
+  F(fn::kPoly, PolyFunction);
+  F(fn::kCoeff, CoeffFunction);
+  X(ext::kDeg, DegFunction);
+  X(ext::kLcoeff, LcoeffFunction);
+  X(ext::kCcoeff, CcoeffFunction);
+  X(ext::kDiff, DiffFunction);
+  X(ext::kMonic, MonicFunction);
+  X(ext::kPolyconv, PolyconvFunction);
+  X(ext::kModmul, ModmulFunction);
+  t.extStatement[tok::ext::kModulus - 0x80] = ModulusStatement;
 
   // The random generator (funcs/random.h).
   F(fn::kRnd, RndFunction);
