@@ -6,7 +6,6 @@
 // those of the convolution; only the work differs.
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 #include "arith/mpn.h"
 #include "arith/poly_number.h"
@@ -32,14 +31,6 @@ Shape ShapeOf(const Coefficients& a) {
     size_t bits = 16 * (len - 1) + (16 - std::countl_zero(c.word(len)));
     s.maxBits = std::max(s.maxBits, bits);
   }
-  return s;
-}
-
-// Limbs of scratch kept between calls (the products are at most a few
-// thousand limbs).
-std::vector<Limb>& Scratch(size_t n) {
-  thread_local std::vector<Limb> s;
-  if (s.size() < n) s.resize(n);
   return s;
 }
 
@@ -100,8 +91,7 @@ bool KroneckerMul(const Coefficients& a, const Coefficients& b, PolyBuffer& out)
   // A square (the same coefficients on both sides) takes the kernel's squaring.
   bool same = a.size() == b.size() && a[0].bytes() == b[0].bytes();
   size_t prodLimbs = na + nb;
-  std::vector<Limb>& s = Scratch(2 * na + 2 * nb + prodLimbs + MpnMulScratch(std::max(na, nb)));
-  Limb* pa = s.data();
+  Limb* pa = KernelScratch(2 * na + 2 * nb + prodLimbs + MpnMulScratch(std::max(na, nb)));
   Limb* pb = pa + na;
   Limb* t = pb + nb;  // 2 * na + ... : the other halves of the packings
   Limb* prod = t + na + nb;

@@ -1,6 +1,7 @@
 #include "arith/poly_layout.h"
 
 #include <cstring>
+#include <vector>
 
 #include "arith/numeric.h"
 
@@ -127,6 +128,12 @@ void StoreResidues(const Residues& r, ValueRef out) {
   out.setWord(1, r.p);
   for (size_t i = 0; i < n; ++i) out.setWord(2 + i, uint16_t(r.c[i]));
   out.setHeader(uint16_t(kTypeModPoly | (1 + n)));
+}
+
+Limb* KernelScratch(size_t limbs) {
+  thread_local std::vector<Limb> scratch;
+  if (scratch.size() < limbs) scratch.resize(limbs);
+  return scratch.data();
 }
 
 uint32_t PowMod(uint32_t a, uint32_t e, uint32_t p) {

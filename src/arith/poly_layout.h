@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "arith/limb.h"
 #include "host/error.h"
 #include "value/value.h"
 
@@ -114,6 +115,10 @@ inline void ModularOperand(uint16_t modulus, ValueRef v, Residues& out) {
 // Writes the trimmed residues as a modular polynomial (0 when none is left);
 // "Overflow" above 540 words.
 void StoreResidues(const Residues& r, ValueRef out);
+
+// Scratch limbs for the kernel products of the polynomial arithmetic, kept
+// between calls (at most a few thousand limbs are ever asked for).
+Limb* KernelScratch(size_t limbs);
 
 // Word arithmetic modulo p: a * b mod p, and a^e mod p by square-and-multiply.
 inline uint32_t MulMod(uint32_t a, uint32_t b, uint32_t p) { return uint32_t(uint64_t(a) * b % p); }

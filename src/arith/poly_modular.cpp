@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "arith/limb.h"
+#include "arith/residue_kernels.h"
 #include "host/error.h"
 
 namespace kalmir::poly {
@@ -22,7 +23,7 @@ struct Reducer {
   uint64_t p, m;
 };
 
-// Products of up to 539 by 539 residues: 1,077 accumulator words.
+// Products of up to 539 by 539 residues: 1,078 accumulator words.
 constexpr size_t kAccWords = 2 * kMaxCoefficients;
 
 void SetConstant(Residues& out, uint32_t p, uint32_t c) {
@@ -37,28 +38,22 @@ void Copy(const Residues& a, Residues& out) {
   std::copy(a.c, a.c + a.n, out.c);
 }
 
-// acc = a * b (a.n + b.n - 1 words, not reduced); a squaring adds each cross
-// product once, doubled.
+// acc = a * b (a.n + b.n - 1 words, not reduced), row by row; a squaring
+// adds each cross product once, doubled. Every word stays below
+// 539 * 2 (p - 1)^2 < 2^43.
 size_t MulInto(const Residues& a, const Residues& b, uint64_t* acc) {
   size_t n = size_t(a.n) + b.n - 1;
   std::fill(acc, acc + n, 0);
   if (&a == &b) {
     for (size_t i = 0; i < a.n; ++i) {
       uint64_t ai = a.c[i];
-      if (ai == 0) continue;
       acc[2 * i] += ai * ai;
-      uint64_t twice = 2 * ai;
-      uint64_t* row = acc + i;
-      for (size_t j = i + 1; j < a.n; ++j) row[j] += twice * a.c[j];
+      AddScaled(acc + 2 * i + 1, a.c + i + 1, a.n - i - 1, uint32_t(2 * ai));
     }
     return n;
   }
-  for (size_t i = 0; i < a.n; ++i) {
-    uint64_t ai = a.c[i];
-    if (ai == 0) continue;
-    uint64_t* row = acc + i;
-    for (size_t j = 0; j < b.n; ++j) row[j] += ai * b.c[j];
-  }
+  for (size_t i = 0; i < a.n; ++i)
+    if (a.c[i] != 0) AddScaled(acc + i, b.c, b.n, a.c[i]);
   return n;
 }
 
@@ -67,7 +62,7 @@ size_t MulInto(const Residues& a, const Residues& b, uint64_t* acc) {
 // q_k = top / lead mod p and adds (p - q_k) d x^k, which leaves the top word
 // a multiple of p. Afterwards r holds the remainder in its low dn - 1 words,
 // not reduced. Each word receives at most 539 terms below 2^32 on top of a
-// product sum below 2^42, so nothing overflows.
+// product sum below 2^43, so nothing overflows.
 void DivideLazy(uint64_t* r, size_t rn, const uint32_t* d, size_t dn, const Reducer& red,
                 uint32_t* q) {
   uint32_t p = uint32_t(red.p);
@@ -75,10 +70,7 @@ void DivideLazy(uint64_t* r, size_t rn, const uint32_t* d, size_t dn, const Redu
   for (size_t k = rn - dn + 1; k-- > 0;) {
     uint32_t qk = MulMod(red(r[k + dn - 1]), inv, p);
     if (q) q[k] = qk;
-    if (qk == 0) continue;
-    uint64_t c = p - qk;
-    uint64_t* rk = r + k;
-    for (size_t j = 0; j + 1 < dn; ++j) rk[j] += c * d[j];
+    if (qk != 0) AddScaled(r + k, d, dn - 1, p - qk);
   }
 }
 

@@ -173,6 +173,7 @@ void NumPolyPow(Arith& ar, ValueRef a, uint16_t e, ValueRef out) {
 void NumPolyGcd(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out) {
   const Coefficients& first = a.size() >= b.size() ? a : b;
   const Coefficients& second = a.size() >= b.size() ? b : a;
+  if (ExactGcd(ar, first, second, out)) return;
   PolyBuffer bufs[2];
   for (size_t i = 0; i < second.size(); ++i) bufs[0].Append(second[i]);
   NumPolyDivRem(ar, first, bufs[0].view(), nullptr, bufs[1]);

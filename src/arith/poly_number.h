@@ -31,6 +31,12 @@ void NumPolyPow(Arith& ar, ValueRef a, uint16_t e, ValueRef out);
 // degree 1 or more), the one of larger degree divided first.
 void NumPolyGcd(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out);
 
+// The same gcd for integer and rational coefficients, computed on
+// primitive integer polynomials and a rational scale (poly_exact_gcd.cpp):
+// false, with nothing written, for other coefficients or where an
+// intermediate passes the calculation limit.
+bool ExactGcd(Arith& ar, const Coefficients& first, const Coefficients& second, PolyBuffer& out);
+
 // Integer polynomials multiplied as one integer product (Kronecker
 // substitution): false, with nothing written, where that does not pay or
 // where a coefficient product could reach the calculation limit (so that
