@@ -50,6 +50,11 @@ void NumPolyAdd(Arith& ar, const Coefficients& a, const Coefficients& b, bool su
 void NumPolyMul(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out) {
   if (a.empty() || b.empty()) return;
   if (a.AllIntegers() && b.AllIntegers() && KroneckerMul(a, b, out)) return;
+  Convolve(ar, a, b, out);
+}
+
+void Convolve(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out) {
+  if (a.empty() || b.empty()) return;
   size_t n = a.size() + b.size() - 1;
   LocalValue t;
   for (size_t k = 0; k < n; ++k) {

@@ -14,8 +14,11 @@ namespace kalmir::poly {
 // A + B or A - B, coefficient by coefficient.
 void NumPolyAdd(Arith& ar, const Coefficients& a, const Coefficients& b, bool subtract,
                 PolyBuffer& out);
-// The convolution c_k = sum of a_i * b_(k-i).
+// The product: integer polynomials through KroneckerMul where it is taken,
+// otherwise Convolve.
 void NumPolyMul(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out);
+// The convolution c_k = sum of a_i * b_(k-i) with the number operators.
+void Convolve(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuffer& out);
 // Every coefficient combined with the number b by `/`, `//`, `\` or `@`; for
 // `\` the remainders are appended to `rem` when it is not null.
 void NumPolyByNumber(Arith& ar, const Coefficients& a, ValueRef b, PolyOp op, PolyBuffer& out,

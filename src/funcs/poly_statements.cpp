@@ -67,8 +67,9 @@ void ModulusStatement(Interp& I) {
   I.polyModulus = p;
 }
 
-// The target's capacity is the size of a long variable (the `word` setting);
-// a short variable holds no polynomial at all.
+// The result must fit the variable's capacity ("Overflow"): W words for a
+// long variable, 540 for an extra-long one, none for a short one, which can
+// only keep 0.
 void CoeffAssignment(Interp& I) {
   if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
   VarLocation loc;
@@ -77,7 +78,6 @@ void CoeffAssignment(Interp& I) {
   uint16_t n = RequireWord(LastWordArgument(I));
   I.calc.Pop();
   Expect(I, tok::kEq);
-  const uint16_t capacity = loc.isShort() ? 0 : I.prec.word;
   LoadLocation(I, loc);
   ValueRef work = TopValue(I);
   const uint16_t p = I.polyModulus;
@@ -98,7 +98,7 @@ void CoeffAssignment(Interp& I) {
     SetCoefficient(work, n, v);
   }
   if (changed) {
-    if (work.len() > capacity) Raise(ErrorCode::Overflow);
+    if (work.len() > loc.capacity) Raise(ErrorCode::Overflow);
     StoreValue(I, loc, work);
   }
   I.calc.Pop();
