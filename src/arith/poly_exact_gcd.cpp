@@ -74,7 +74,7 @@ void PseudoRemainder(Arith& ar, const Coefficients& a, const Coefficients& b, Po
   PolyBuffer* cur = &r;
   PolyBuffer* next = &spareBuffer;
   r.Clear();
-  for (size_t i = 0; i < an; ++i) r.Append(a[i]);
+  r.AppendAll(a);
   LocalValue t;
   for (size_t k = an - bn + 1; k-- > 0;) {
     const Coefficients& rem = cur->view();
@@ -95,7 +95,7 @@ void PseudoRemainder(Arith& ar, const Coefficients& a, const Coefficients& b, Po
   }
   if (cur != &r) {
     r.Clear();
-    for (size_t i = 0; i < cur->size(); ++i) r.Append(cur->view()[i]);
+    r.AppendAll(cur->view());
   }
   r.Trim();
 }

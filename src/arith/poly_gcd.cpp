@@ -41,8 +41,7 @@ void NumberGcd(PolyArith& pa, ValueRef a, ValueRef b) {
   Coefficients x(a), y(b);
   PolyBuffer g;
   if (x.empty() || y.empty()) {
-    const Coefficients& other = x.empty() ? y : x;
-    for (size_t i = 0; i < other.size(); ++i) g.Append(other[i]);
+    g.AppendAll(x.empty() ? y : x);
   } else if (x.size() == 1 || y.size() == 1) {
     LocalValue one;
     SetSmallInt(one.v(), 1);

@@ -71,6 +71,10 @@ void PolyBuffer::Append(ValueRef c) {
   Commit();
 }
 
+void PolyBuffer::AppendAll(const Coefficients& c) {
+  for (size_t i = 0; i < c.size(); ++i) Append(c[i]);
+}
+
 void PolyBuffer::AppendZero() {
   SetZero(Next());
   Commit();

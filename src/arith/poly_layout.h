@@ -61,6 +61,7 @@ class PolyBuffer {
   // polynomial passes 540 words.
   void Commit();
   void Append(ValueRef c);
+  void AppendAll(const Coefficients& c);
   void AppendZero();
   // Keeps the coefficients of degree below n.
   void Truncate(size_t n);

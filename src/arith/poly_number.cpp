@@ -97,7 +97,7 @@ void NumPolyDivRem(Arith& ar, const Coefficients& a, const Coefficients& d, Poly
   if (d.empty()) Raise(ErrorCode::DivisionByZero);
   size_t an = a.size(), dn = d.size();
   r.Clear();
-  for (size_t i = 0; i < an; ++i) r.Append(a[i]);
+  r.AppendAll(a);
   if (an < dn) return r.Trim();
   ValueRef lead = d.top();
   PolyBuffer spareBuffer, reversed;  // the quotient comes from the top down
@@ -130,7 +130,7 @@ void NumPolyDivRem(Arith& ar, const Coefficients& a, const Coefficients& d, Poly
   }
   if (cur != &r) {
     r.Clear();
-    for (size_t i = 0; i < cur->size(); ++i) r.Append(cur->view()[i]);
+    r.AppendAll(cur->view());
   }
   r.Trim();
   if (q)
@@ -180,7 +180,7 @@ void NumPolyGcd(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuf
   const Coefficients& second = a.size() >= b.size() ? b : a;
   if (ExactGcd(ar, first, second, out)) return;
   PolyBuffer bufs[2];
-  for (size_t i = 0; i < second.size(); ++i) bufs[0].Append(second[i]);
+  bufs[0].AppendAll(second);
   NumPolyDivRem(ar, first, bufs[0].view(), nullptr, bufs[1]);
   // (A, B) -> (B, A @ B) until the remainder is 0; `divisor` is B.
   PolyBuffer* divisor = &bufs[0];
@@ -190,11 +190,11 @@ void NumPolyGcd(Arith& ar, const Coefficients& a, const Coefficients& b, PolyBuf
     NumPolyDivRem(ar, divisor->view(), rem->view(), nullptr, out);
     // rotate: the old remainder divides next, `out` holds the new remainder
     divisor->Clear();
-    for (size_t i = 0; i < out.size(); ++i) divisor->Append(out.view()[i]);
+    divisor->AppendAll(out.view());
     std::swap(divisor, rem);
   }
   out.Clear();
-  for (size_t i = 0; i < divisor->size(); ++i) out.Append(divisor->view()[i]);
+  out.AppendAll(divisor->view());
 }
 
 }  // namespace kalmir::poly

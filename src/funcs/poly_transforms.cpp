@@ -130,13 +130,7 @@ void PolyconvFunction(Interp& I) {
 // c_k = (sum over i of a_i b_(k-i) @ m) @ m, each product reduced first.
 void ModmulFunction(Interp& I) {
   I.calc.RequireFree(6);
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
-  ValueRef a(I.mem.ds(I.calc.above(2)));
-  ValueRef b = SecondValue(I), m = TopValue(I);
+  auto [a, b, m] = ReadThreeArguments(I);
   for (ValueRef v : {a, b})
     if (v.type() != kTypePoly && !v.isZero()) Raise(ErrorCode::IllegalParameter);
   if (!m.isInteger() || m.negative()) Raise(ErrorCode::IllegalParameter);

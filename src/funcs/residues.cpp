@@ -166,13 +166,7 @@ void KroFunction(Interp& I) {
 // ---- modpow( ------------------------------------------------------------------------
 
 void ModpowFunction(Interp& I) {
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
-  ValueRef a(I.mem.ds(I.calc.above(2)));
-  ValueRef b = SecondValue(I), m = TopValue(I);
+  auto [a, b, m] = ReadThreeArguments(I);
   if (!IsIntegerValue(b) || b.negative()) Raise(ErrorCode::IllegalParameter);
   if (IsPolynomialValue(m)) {
     PolyArith pa{I.arith, I.polyModulus};

@@ -179,6 +179,12 @@ class Session:
             self.lines.append("%s = %s*_x^%d + poly(%s)" % (
                 name, name, j - i, ",".join(klit(x) for x in c[i:j])))
 
+    def define_pair(self, a, b):
+        """a and b defined in both systems; returns their gp forms."""
+        self.define("a", a)
+        self.define("b", b)
+        return self.gp_poly(a), self.gp_poly(b)
+
     def gp_poly(self, coeffs):
         c = trim(coeffs) or [0]
         v = "Polrev([%s])" % ",".join(str(Fraction(x)) for x in c)
@@ -295,9 +301,7 @@ def number_cases(s, rng):
         a, b = rand_int_poly(rng, da, bits), rand_int_poly(rng, db, bits)
         if t % 3 == 2:
             a, b = rand_rat_poly(rng, da, 8), rand_rat_poly(rng, db, 8)
-        s.define("a", a)
-        s.define("b", b)
-        ga, gb = s.gp_poly(a), s.gp_poly(b)
+        ga, gb = s.define_pair(a, b)
         s.case("number +, -", "a+b", "%s+%s" % (ga, gb))
         s.case("number +, -", "a-b", "%s-%s" % (ga, gb))
         s.case("number *", "a*b", "%s*%s" % (ga, gb))
@@ -316,9 +320,7 @@ def number_cases(s, rng):
     # Long products near the limit, through the integer product.
     for _ in range(12):
         a, b = rand_int_poly(rng, rng.randint(100, 200), 8), rand_int_poly(rng, rng.randint(20, 60), 8)
-        s.define("a", a)
-        s.define("b", b)
-        s.case("number * of high degree", "a*b", "%s*%s" % (s.gp_poly(a), s.gp_poly(b)))
+        s.case("number * of high degree", "a*b", "%s*%s" % s.define_pair(a, b))
     s.case("number ^ (x+1)^90", "(_x+1)^90", "(x+1)^90")
     s.case("number ^ (x-3)^60", "(_x-3)^60", "(x-3)^60")
 
@@ -333,9 +335,7 @@ def gcd_cases(s, rng):
         b = pmul(f, rand_int_poly(rng, rng.randint(0, 5), 6))
         if t % 5 == 0:
             b = rand_int_poly(rng, rng.randint(1, 6), 6)   # usually coprime
-        s.define("a", a)
-        s.define("b", b)
-        ga, gb = s.gp_poly(a), s.gp_poly(b)
+        ga, gb = s.define_pair(a, b)
         g = model_gcd(a, b)
         s.case("gcd( over Q", "gcd(a,b)", "gcd(%s,%s)" % (ga, gb), "gcd", g)
         if g:
@@ -353,9 +353,7 @@ def modular_cases(s, rng):
         if t % 10 == 0:
             da, db = rng.randint(200, 269), rng.randint(200, 269)
         a, b = rand_mod_poly(rng, da, p), rand_mod_poly(rng, db, p)
-        s.define("a", a)
-        s.define("b", b)
-        ga, gb = s.gp_poly(a), s.gp_poly(b)
+        ga, gb = s.define_pair(a, b)
         s.case("modular +, -", "a-b", "%s-%s" % (ga, gb))
         s.case("modular *", "a*b", "%s*%s" % (ga, gb))
         s.case("modular \\ (quotient)", "a\\b", "divrem(%s,%s)[1]" % (ga, gb))
