@@ -84,7 +84,6 @@ void PolyGcd(PolyArith& pa, ValueRef a, ValueRef b) {
 }
 
 void PolyLcm(PolyArith& pa, ValueRef a, ValueRef b) {
-  pa.ar.calc.RequireFree(4);
   LocalValue g;
   CopyValue(g.v(), a);
   PolyGcd(pa, g.v(), b);

@@ -59,6 +59,7 @@ void ModularOperator(PolyArith& pa, PolyOp op, ValueRef a, ValueRef b) {
       Residues q;
       LoadResidues(a, x);
       LoadResidues(b, y);
+      if (y.n == 0) Raise(ErrorCode::DivisionByZero);  // only residues that are 0 mod p
       ModDivRem(x, y, &q, r);
       StoreResidues(r, pa.ar.res);
       return StoreResidues(op == PolyOp::Idiv ? q : r, a);

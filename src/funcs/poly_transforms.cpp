@@ -92,7 +92,7 @@ void MonicFunction(Interp& I) {
   if (v.type() == kTypeModPoly) {
     Residues r;
     poly::LoadResidues(v, r);
-    poly::ModScale(r, poly::InverseMod(r.c[r.n - 1], r.p));
+    if (r.n != 0) poly::ModScale(r, poly::InverseMod(r.c[r.n - 1], r.p));
     return poly::StoreResidues(r, v);
   }
   if (v.type() != kTypePoly) {

@@ -528,6 +528,22 @@ OK
 inc a#
 Illegal parameter 
 
+=== run clears the modulus; coeff( assignment into array elements
+10 dim c(2): coeff(c(1), 2) = 5: coeff(c(1), 0) = -1: print c(1); modulus
+modulus = 7
+run
+print modulus; c(1)
+---
+10 dim c(2): coeff(c(1), 2) = 5: coeff(c(1), 0) = -1: print c(1); modulus
+modulus = 7
+OK 
+run
+ 5*X^2 - 1  0 
+OK 
+print modulus; c(1)
+ 0  5*X^2 - 1 
+OK 
+
 === Long variables of W words: a polynomial or a coefficient assignment beyond them is Overflow
 word 5
 a = (_x+1)^2
