@@ -528,6 +528,33 @@ OK
 inc a#
 Illegal parameter 
 
+=== A polynomial longer than 540 words is Overflow, in poly( and in arithmetic
+a# = (_x+1)^100
+a# = (_x+1)^90: print deg(a#); coeff(a#, 45)
+b# = poly(2^8000, 2^1000)
+b# = poly(2^8000, 2^500): print deg(b#)
+print deg(b# * 2^1000)
+print deg(b#*_x^2)
+print deg(b#*_x^5)
+---
+a# = (_x+1)^100
+Overflow 
+a# = (_x+1)^90: print deg(a#); coeff(a#, 45)
+ 90  103827421287553411369671120 
+OK 
+b# = poly(2^8000, 2^1000)
+Overflow 
+b# = poly(2^8000, 2^500): print deg(b#)
+ 1 
+OK 
+print deg(b# * 2^1000)
+Overflow 
+print deg(b#*_x^2)
+ 3 
+OK 
+print deg(b#*_x^5)
+Overflow 
+
 === run clears the modulus; coeff( assignment into array elements
 10 dim c(2): coeff(c(1), 2) = 5: coeff(c(1), 0) = -1: print c(1); modulus
 modulus = 7
