@@ -77,7 +77,7 @@ void DivideLazy(uint64_t* r, size_t rn, const uint32_t* d, size_t dn, const Redu
 void ReduceInto(const uint64_t* acc, size_t n, const Reducer& red, Residues& out) {
   out.p = uint16_t(red.p);
   out.n = uint16_t(n);
-  for (size_t i = 0; i < n; ++i) out.c[i] = red(acc[i]);
+  ReduceResidues(acc, n, out.p, out.c);
   out.Trim();
 }
 

@@ -1,8 +1,8 @@
 // The integer polynomial product (Kronecker substitution and the
 // coefficient-by-coefficient convolution) against a GMP convolution, on
 // random polynomials with signs, zero coefficients and mixed coefficient
-// lengths up to the calculation limit; and the 64-bit residue kernel
-// against the plain sum.
+// lengths up to the calculation limit; and the 64-bit residue kernels
+// against the plain sum and remainder.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -128,6 +128,20 @@ TEST(ResidueKernel, AddScaledIsThePlainSum) {
     }
     poly::AddScaled(r.data(), d.data(), n, c);
     EXPECT_EQ(r, want) << n;
+  }
+}
+
+TEST(ResidueKernel, ReduceResiduesIsTheRemainder) {
+  std::mt19937_64 rng(6);
+  for (uint32_t p : {2u, 3u, 7u, 251u, 32749u, 65519u, 65521u}) {
+    std::vector<uint64_t> x;
+    for (uint64_t edge : {uint64_t(0), uint64_t(p - 1), uint64_t(p), (uint64_t(1) << 32) - 1,
+                          uint64_t(1) << 32, (uint64_t(1) << 33) - 1, (uint64_t(1) << 48) - 1})
+      x.push_back(edge);
+    for (int i = 0; i < 1000; ++i) x.push_back(rng() >> (16 + rng() % 48));
+    std::vector<uint32_t> got(x.size());
+    poly::ReduceResidues(x.data(), x.size(), p, got.data());
+    for (size_t j = 0; j < x.size(); ++j) ASSERT_EQ(got[j], x[j] % p) << p << " " << x[j];
   }
 }
 
