@@ -20,15 +20,10 @@ uint16_t ResidueAt(ValueRef v, size_t d) {
   return d + 1 < v.len() ? v.word(2 + d) : 0;
 }
 
-// One argument closed by ")"; the value stays on the stack.
-ValueRef OnlyArgument(Interp& I) {
-  EvalLastArgument(I);
-  return TopValue(I);
-}
-
 // lcoeff( and ccoeff(: the coefficient of the top or of degree 0.
 void CoefficientFunction(Interp& I, bool top) {
-  ValueRef v = OnlyArgument(I);
+  EvalLastArgument(I);
+  ValueRef v = TopValue(I);
   if (v.type() == kTypePoly) {
     poly::Coefficients c(v);
     if (c.empty()) Raise(ErrorCode::IllegalParameter);
@@ -104,7 +99,8 @@ void CoeffFunction(Interp& I) {
 }
 
 void DegFunction(Interp& I) {
-  ValueRef v = OnlyArgument(I);
+  EvalLastArgument(I);
+  ValueRef v = TopValue(I);
   if (v.isZero()) return SetSmallInt(v, 1, true);
   if (IsPolynomial(v)) return SetSmallInt(v, uint16_t(PolyCoefficientCount(v) - 1));
   if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);

@@ -22,11 +22,6 @@ void RequireNotStringOrPacked(ValueRef v) {
   if (v.type() == kTypeString || v.type() == kTypePacked) Raise(ErrorCode::IllegalParameter);
 }
 
-ValueRef OnlyArgument(Interp& I) {
-  EvalLastArgument(I);
-  return TopValue(I);
-}
-
 // A modular polynomial's coefficients back as integers; "Overflow" above 540 words.
 void ResiduesToPolynomial(ValueRef v) {
   Residues r;
@@ -58,7 +53,8 @@ void PolynomialToResidues(ValueRef v, uint16_t p) {
 
 void DiffFunction(Interp& I) {
   I.calc.RequireFree(3);
-  ValueRef v = OnlyArgument(I);
+  EvalLastArgument(I);
+  ValueRef v = TopValue(I);
   RequireNotStringOrPacked(v);
   if (v.type() == kTypeModPoly) {
     Residues r, d;
@@ -86,7 +82,8 @@ void DiffFunction(Interp& I) {
 }
 
 void MonicFunction(Interp& I) {
-  ValueRef v = OnlyArgument(I);
+  EvalLastArgument(I);
+  ValueRef v = TopValue(I);
   RequireNotStringOrPacked(v);
   if (v.isZero()) return;
   if (v.type() == kTypeModPoly) {
@@ -114,7 +111,8 @@ void MonicFunction(Interp& I) {
 }
 
 void PolyconvFunction(Interp& I) {
-  ValueRef v = OnlyArgument(I);
+  EvalLastArgument(I);
+  ValueRef v = TopValue(I);
   if (v.isZero()) return;
   if (v.type() == kTypePoly) {
     if (I.polyModulus == 0) Raise(ErrorCode::IllegalParameter);
