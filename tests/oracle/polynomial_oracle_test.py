@@ -5,7 +5,7 @@ Random polynomials with integer, rational and modular coefficients (within
 the 540-word limit) are built in one batch run of the interpreter; each
 result is printed coefficient by coefficient and compared with PARI/GP:
 sums, products, powers, quotients and remainders (divrem), derivatives,
-gcds and lcms, and modpow( (Mod(A, M)^e). The gcd of number polynomials is
+gcds and lcms, modpow( (Mod(A, M)^e) and val( (subst). The gcd of number polynomials is
 not normalised as PARI/GP's is: it is compared with PARI/GP up to a constant
 factor and exactly with a small Python model of Euclid's algorithm on
 fractions, which is the procedure the interpreter follows. The text form
@@ -195,7 +195,9 @@ class Session:
         self.lines.append('print "@%d"' % k)
         if assign:
             self.lines.append(assign)
-        self.lines.append("r = %s: for i=0 to deg(r): print coeff(r,i);: next: print" % expr)
+        # a polynomial coefficient by coefficient, a number (or 0) as it prints
+        self.lines.append("r = %s: d = deg(r): if d < 1 then print r" % expr)
+        self.lines.append("if d >= 1 then for i=0 to d: print coeff(r,i);: next: print")
         lift = "lift(%s)" if self.modulus else "%s"
         self.gp.append("print(Vecrev(%s))" % (lift % gp_expr))
         self.cases.append((name, kind, extra))
@@ -317,6 +319,8 @@ def number_cases(s, rng):
             s.case("number ^", "a^%d" % k, "%s^%d" % (ga, k))
         if t < 40:
             s.text_case("number text form", "a", a)
+        if da * db <= 60 and bits <= 16:
+            s.case("val( composition", "val(a,b)", "subst(%s,x,%s)" % (ga, gb))
     # Long products near the limit, through the integer product.
     for _ in range(12):
         a, b = rand_int_poly(rng, rng.randint(100, 200), 8), rand_int_poly(rng, rng.randint(20, 60), 8)
@@ -382,6 +386,8 @@ def modular_cases(s, rng):
                "lift(Mod(%s,%s)^%d)" % (s.gp_poly(a), gm, e))
         if t < 30 and da < 30:
             s.text_case("modular text form", "a", a)
+        v = rng.randint(-10 ** 6, 10 ** 6)
+        s.case("val( modular at an integer", "val(a,%d)" % v, "subst(%s,x,Mod(%d,%d))" % (ga, v, p))
     s.set_modulus(0)
 
 

@@ -571,6 +571,47 @@ print modulus; c(1)
  0  5*X^2 - 1 
 OK 
 
+=== str( keeps both blanks of the text form; val(P, x) evaluates; len( counts coefficients; type(
+print "[" + str((_x+1)^2) + "]"; len(str(-_x))
+print str((_x+1)^90)
+print val(_x^2+1, 2); val(_x^2+1, _x+1); val(poly(1//2,3), 1//3); val(_x^2, #i); val(0, 3)
+print val(_x, "a")
+print val(5, 3)
+print val("_x^2+1")
+print len(_x^5); len(poly(5)); type(_x); type(poly(5)); type(poly(0,0)); type(_x-_x)
+modulus = 5
+print "[" + str(poly(8,-1)) + "]"; val(_x^3+2*_x, -1); val(_x+1, 4); len(_x^5); type(_x)
+print val(_x+1, 1//2)
+print val(_x+1, _x)
+---
+print "[" + str((_x+1)^2) + "]"; len(str(-_x))
+[ X^2 + 2*X + 1 ] 4 
+OK 
+print str((_x+1)^90)
+Overflow 
+print val(_x^2+1, 2); val(_x^2+1, _x+1); val(poly(1//2,3), 1//3); val(_x^2, #i); val(0, 3)
+ 5  X^2 + 2*X + 2  3//2 -1  0 
+OK 
+print val(_x, "a")
+Illegal parameter 
+print val(5, 3)
+Illegal parameter 
+print val("_x^2+1")
+ X^2 + 1 
+OK 
+print len(_x^5); len(poly(5)); type(_x); type(poly(5)); type(poly(0,0)); type(_x-_x)
+ 6  1  7  7  1  1 
+OK 
+modulus = 5
+OK 
+print "[" + str(poly(8,-1)) + "]"; val(_x^3+2*_x, -1); val(_x+1, 4); len(_x^5); type(_x)
+[ 4*X + 3 ] 2  0  6  8 
+OK 
+print val(_x+1, 1//2)
+Illegal parameter 
+print val(_x+1, _x)
+Illegal parameter 
+
 === Long variables of W words: a polynomial or a coefficient assignment beyond them is Overflow
 word 5
 a = (_x+1)^2

@@ -1,10 +1,8 @@
 // Polynomials in their stored layout (the words the value format fixes for
 // x, constants, normalised results and modular polynomials), nesting of
 // poly(, the stack contract of the polynomial functions, and the evaluation
-// at a value that the second form of val( performs.
-#include "funcs/poly_functions.h"
+// at a value (the second form of val().
 #include "funcs_test_util.h"
-#include "value/compare.h"
 
 namespace kalmir::testing {
 namespace {
@@ -15,19 +13,12 @@ class PolynomialTest : public FuncsTest {
  protected:
   Words W(std::string_view expr) { return test::Words(Eval(expr)); }
 
-  // P evaluated at x, both given as expressions.
+  // P evaluated at x by the second form of val(.
   Words ValueAt(std::string_view p, std::string_view x) {
-    Words wp = W(p), wx = W(x);
-    I.calc.Reset();
-    for (const Words* w : {&wp, &wx}) {
-      ValueRef v = PushSlot(I);
-      for (size_t i = 0; i < w->size(); ++i) v.setWord(i, (*w)[i]);
-    }
-    PolyValueAt(I, SecondValue(I), TopValue(I));
-    return test::Words(SecondValue(I));
+    return W("val(" + std::string(p) + "," + std::string(x) + ")");
   }
   int ValueAtError(std::string_view p, std::string_view x) {
-    return ErrorIn([&] { ValueAt(p, x); });
+    return EvalError("val(" + std::string(p) + "," + std::string(x) + ")");
   }
 };
 
@@ -73,7 +64,8 @@ TEST_F(PolynomialTest, PolyNestsInItsOwnArguments) {
 TEST_F(PolynomialTest, HandlersLeaveOneValue) {
   for (const char* expr : {"coeff(_x,1)", "deg(_x)", "lcoeff(_x)", "ccoeff(_x)", "diff(_x^2)",
                            "monic(2*_x)", "modmul(_x,_x,3)", "gcd(_x,_x+1,_x^2)", "lcm(_x,_x+1)",
-                           "modpow(_x,5,_x^2+1)", "poly(1,2,3)"})
+                           "modpow(_x,5,_x^2+1)", "poly(1,2,3)", "val(_x,2)", "str(_x)",
+                           "len(_x)"})
     Eval(expr);
 }
 
