@@ -22,6 +22,21 @@ void RequireNotStringOrPacked(ValueRef v) {
   if (v.type() == kTypeString || v.type() == kTypePacked) Raise(ErrorCode::IllegalParameter);
 }
 
+// The coefficients of the polynomial v from degree `from` up, each changed
+// in place by f(coefficient, degree), become v (trailing zeros dropped).
+template <class F>
+void MapCoefficients(ValueRef v, size_t from, F f) {
+  Coefficients c(v);
+  PolyBuffer out;
+  for (size_t i = from; i < c.size(); ++i) {
+    ValueRef t = out.Next();
+    CopyValue(t, c[i]);
+    f(t, i);
+    out.Commit();
+  }
+  out.StoreTo(v);
+}
+
 // A modular polynomial's coefficients back as integers; "Overflow" above 540 words.
 void ResiduesToPolynomial(ValueRef v) {
   Residues r;
@@ -68,17 +83,11 @@ void DiffFunction(Interp& I) {
     if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
     return SetZero(v);
   }
-  Coefficients c(v);
-  PolyBuffer out;
   LocalValue degree;
-  for (size_t i = 1; i < c.size(); ++i) {
-    ValueRef t = out.Next();
-    CopyValue(t, c[i]);
+  MapCoefficients(v, 1, [&](ValueRef t, size_t i) {
     SetSmallInt(degree.v(), uint16_t(i));
     NumMul(I.arith, t, degree.v());
-    out.Commit();
-  }
-  out.StoreTo(v);
+  });
 }
 
 void MonicFunction(Interp& I) {
@@ -100,14 +109,7 @@ void MonicFunction(Interp& I) {
   if (c.size() == 1) return SetPolyOne(v, v);
   LocalValue lead;
   CopyValue(lead.v(), c.top());
-  PolyBuffer out;
-  for (size_t i = 0; i < c.size(); ++i) {
-    ValueRef t = out.Next();
-    CopyValue(t, c[i]);
-    NumRdiv(I.arith, t, lead.v());
-    out.Commit();
-  }
-  out.StoreTo(v);
+  MapCoefficients(v, 0, [&](ValueRef t, size_t) { NumRdiv(I.arith, t, lead.v()); });
 }
 
 void PolyconvFunction(Interp& I) {

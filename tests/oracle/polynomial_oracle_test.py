@@ -14,16 +14,16 @@ from the rules of the text form. PARI/GP is required: without it the test
 fails.
 """
 
-import argparse
 import os
 import random
 import shutil
 import subprocess
 import sys
-import tempfile
 from fractions import Fraction
 
-FAILURES = []
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import FAILURES, finish, kalmir_path, run_lines  # noqa: E402
+
 PRIMES = [2, 3, 5, 7, 97, 251, 257, 7919, 32749, 65521]
 
 
@@ -211,12 +211,9 @@ class Session:
 
 
 def run_kalmir(kalmir, lines):
-    with tempfile.TemporaryDirectory() as d:
-        p = subprocess.run([kalmir, "--quiet"], input=("\n".join(lines) + "\n").encode("latin-1"),
-                           stdout=subprocess.PIPE, cwd=d, timeout=900)
-    out = p.stdout.decode("latin-1").split("\n")
+    """The output lines of each case, by the markers between them."""
     results, current = {}, None
-    for line in out:
+    for line in run_lines(kalmir, lines, timeout=900):
         if line.startswith("@") and line[1:].strip().isdigit():
             current = int(line[1:])
             results[current] = []
@@ -405,10 +402,7 @@ def number_modpow_cases(s, rng):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
+    kalmir = kalmir_path()
     gp = shutil.which("gp")
     if not gp:
         print("PARI/GP (gp) is not installed: the polynomial oracle cannot run")
@@ -419,13 +413,10 @@ def main():
     gcd_cases(s, rng)
     modular_cases(s, rng)
     number_modpow_cases(s, rng)
-    kres = run_kalmir(os.path.abspath(args.kalmir), s.lines)
+    kres = run_kalmir(kalmir, s.lines)
     gp_lines = run_gp(gp, "\n".join(s.gp))
     judge(s, kres, gp_lines)
-    if FAILURES:
-        print("FAILED:", ", ".join(FAILURES))
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":
