@@ -10,6 +10,7 @@
 #include "funcs/memory_functions.h"
 #include "funcs/number_parts.h"
 #include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/primes.h"
 #include "funcs/random.h"
 #include "funcs/residues.h"
@@ -99,6 +100,18 @@ void InstallFunctionHandlers(DispatchTables& t) {
   X(ext::kNum, NumFunction);
   X(ext::kDen, DenFunction);
   F(fn::kCvr, CvrFunction);
+
+  // Polynomials (funcs/poly_functions.h); the operators are arith/poly.h.
+  F(fn::kPoly, PolyFunction);
+  F(fn::kCoeff, CoeffFunction);
+  X(ext::kDeg, DegFunction);
+  X(ext::kLcoeff, LcoeffFunction);
+  X(ext::kCcoeff, CcoeffFunction);
+  X(ext::kDiff, DiffFunction);
+  X(ext::kMonic, MonicFunction);
+  X(ext::kPolyconv, PolyconvFunction);
+  X(ext::kModmul, ModmulFunction);
+  t.extStatement[tok::ext::kModulus - 0x80] = ModulusStatement;
 
   // The random generator (funcs/random.h).
   F(fn::kRnd, RndFunction);
