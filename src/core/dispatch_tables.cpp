@@ -17,6 +17,7 @@
 #include "files/program_files.h"
 #include "funcs/function_table.h"
 #include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
@@ -39,7 +40,8 @@ void CommandOrAssignment(Interp& I) {
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
-  // not implemented yet: assignments to ema(, coeff( and file1( to file3(
+  if (t == tok::fn::kCoeff) return CoeffAssignment(I);
+  // not implemented yet: assignments to ema( and file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 

@@ -125,7 +125,8 @@ struct StopwatchReference {
 
 struct Interp {
   Interp(Memory& memory, Console& console)
-      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
+      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec,
+              memory.para(mm::kConstantsSeg)} {
     text.calc = &calc;
   }
   Interp(const Interp&) = delete;
