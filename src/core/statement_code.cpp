@@ -563,6 +563,7 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
           break;
         }
         I.tp = s->next;
+        KeyboardCheck(I);
         s = Next(I, *s);
         continue;
       case StmtKind::kNext:

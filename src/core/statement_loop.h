@@ -20,8 +20,13 @@ void RunStatements(Interp& I, int routineDepth = -1);
 // (or the trace hook when tracing).
 void LineStart(Interp& I);
 
-// The keyboard check point (also reached by `nop`).
-void KeyboardCheck(Interp& I);
+// The keyboard check point (also reached by `nop`): a load of the console's
+// attention flag, which only a terminal back end raises; then a waiting
+// Ctrl-C breaks.
+void KeyboardAttention(Interp& I);
+inline void KeyboardCheck(Interp& I) {
+  if (I.con.attention()) KeyboardAttention(I);
+}
 
 // A pending Break (armed by SIGINT or a Ctrl-C key), noticed before an item.
 [[noreturn]] void BreakAt(Interp& I, uint16_t p);

@@ -87,6 +87,14 @@ struct Continuation {
   uint8_t mask = kDevScreen, printMask = kDevScreen, lprintMask = kDevPrinter;
 };
 
+// Automatic line numbers (`auto`): the last number used and the column
+// typing starts in (5 + the indentation of the line before).
+struct AutoMode {
+  bool on = false;
+  uint16_t last = 0;
+  uint8_t column = 8;
+};
+
 struct TraceState {
   bool on = false;
   bool step = false;
@@ -145,6 +153,7 @@ struct MachineState {
   uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
   bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
   TraceState trace;
+  AutoMode autoMode;               // `auto`: the next line number and column
   bool blockActive = false;        // a block statement is running
   uint16_t readPos = mm::kTextStart;  // next `read` search position
   bool readInData = false;         // readPos lies just after a data item
@@ -189,6 +198,7 @@ struct HostWiring {
   volatile std::sig_atomic_t* breakArmed = nullptr;
 
   bool quiet = false;              // scripts: no banner, no prompts, no echo
+  bool exitOnError = false;        // scripts: the first error message ends the session
   // Everything runs by the plain handlers, never from decoded code (the
   // tests compare both ways; KALMIR_PLAIN=1 in the environment).
   bool plain = false;
@@ -219,7 +229,8 @@ struct HostWiring {
 // is spelled I.field.
 struct Interp : MachineState, HostWiring {
   Interp(Memory& memory, Console& console)
-      : HostWiring(memory, console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
+      : HostWiring(memory, console),
+        arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec, memory.para(mm::kConstantsSeg)} {
     text.calc = &calc;
   }
   Interp(const Interp&) = delete;
