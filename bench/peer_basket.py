@@ -19,7 +19,10 @@ its kind:
            nxtprm(, factorials, a Lucas-Lehmer test, printing): reported
            against PARI/GP, no goal here
 
-    python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME]
+    python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME] [--wall]
+
+Times are the CPU time of each run (--wall: the time elapsed), the median
+of the repetitions.
 """
 
 import os
@@ -134,8 +137,9 @@ def main():
     ap.add_argument("--repeat", type=int, default=5)
     ap.add_argument("--kalmir")
     ap.add_argument("--only", help="run the tasks whose name contains this")
+    ap.add_argument("--wall", action="store_true", help="elapsed time instead of CPU time")
     args = ap.parse_args()
-    b = peers.Bench(repeat=args.repeat, kalmir=args.kalmir)
+    b = peers.Bench(repeat=args.repeat, kalmir=args.kalmir, wall=args.wall)
     chosen = [t for t in tasks() if not args.only or args.only in t[1]]
     for kind, name, k, p, g, lua in chosen:
         b.kalmir(name, k)

@@ -1,8 +1,9 @@
 """Side-by-side timing of the same work in kalmir and its peers.
 
 Each peer runs a program given as text; every measurement is the median of
-several runs of the whole process, taken in one session so that the figures
-are comparable. Benchmarks report figures; they never pass or fail.
+several runs of the whole process (its CPU time, or with wall=True the time
+elapsed), taken in one session so that the figures are comparable.
+Benchmarks report figures; they never pass or fail.
 
     from peers import Bench
     b = Bench(repeat=5)
@@ -27,20 +28,27 @@ DEFAULT_KALMIR = os.path.join(ROOT, "build", "kalmir")
 
 
 class Bench:
-    def __init__(self, repeat=5, kalmir=None):
+    def __init__(self, repeat=5, kalmir=None, wall=False):
         self.repeat = repeat
+        self.wall = wall
         self.kalmir_path = kalmir or os.environ.get("KALMIR", DEFAULT_KALMIR)
         self.results = {}   # task -> {peer: (median seconds, output)}
         self.gp_path = shutil.which("gp")
         self.lua_path = shutil.which("lua5.4")
 
     def _time(self, argv, stdin_text):
+        """The median over the repetitions of the process's time: its CPU time
+        (user and system) by default, which a machine busy with other work
+        disturbs less than the elapsed time (--wall measures that instead)."""
         times, out = [], None
         for _ in range(self.repeat):
             t0 = time.perf_counter()
+            c0 = os.times()
             p = subprocess.run(argv, input=stdin_text.encode("latin-1"), stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
-            times.append(time.perf_counter() - t0)
+            c1 = os.times()
+            cpu = (c1.children_user - c0.children_user) + (c1.children_system - c0.children_system)
+            times.append(time.perf_counter() - t0 if self.wall else cpu)
             out = p.stdout.decode("latin-1").strip()
             if p.returncode != 0:
                 out += " [exit %d: %s]" % (p.returncode, p.stderr.decode("latin-1").strip()[:200])
@@ -110,10 +118,11 @@ def run_tasks(tasks, repeat=5, extra_args=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--repeat", type=int, default=repeat)
     ap.add_argument("--kalmir")
+    ap.add_argument("--wall", action="store_true", help="elapsed time instead of CPU time")
     if extra_args:
         extra_args(ap)
     args = ap.parse_args()
-    b = Bench(repeat=args.repeat, kalmir=args.kalmir)
+    b = Bench(repeat=args.repeat, kalmir=args.kalmir, wall=args.wall)
     for task, k, p, g in tasks(args):
         b.kalmir(task, k)
         if p is not None:

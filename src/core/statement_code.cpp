@@ -246,17 +246,19 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
 }
 
 // Stores a small result by the assignment rules of the location.
-void StoreSmall(Interp& I, const VarLocation& loc, int64_t v) {
-  uint64_t m = v < 0 ? uint64_t(-v) : uint64_t(v);
+void StoreSmall(Interp& I, const VarLocation& loc, SmallInt v) {
+  unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
   uint8_t* dst = I.mem.linear(loc.addr);
   if (loc.isShort()) {
     if (m >= 0x8000) Raise(ErrorCode::Overflow);
-    return Memory::store16(dst, uint16_t(m | (v < 0 ? kSignBit : 0)));
+    return Memory::store16(dst, uint16_t(uint16_t(m) | (v < 0 ? kSignBit : 0)));
   }
-  unsigned words = m == 0 ? 0 : reg::WordsOfLimb(m);
+  uint64_t lo = uint64_t(m), hi = uint64_t(m >> 64);
+  unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
   if (words > loc.capacity) Raise(ErrorCode::Overflow);
-  if (loc.capacity >= 4) {
-    reg::Store64(dst + 2, m);
+  if (loc.capacity >= 8) {
+    reg::Store64(dst + 2, lo);
+    reg::Store64(dst + 10, hi);
   } else {
     for (unsigned i = 0; i < words; ++i) Memory::store16(dst + 2 + 2 * i, uint16_t(m >> (16 * i)));
   }
@@ -305,7 +307,7 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
       I.calc.Pop();
       return nullptr;
     case ExprOutcome::kSmall: {
-      int64_t v = r.Small(0);
+      SmallInt v = r.Small(0);
       if (s.token == 0 || r.SmallOperator(s.token, r.Small(0), r.Small(1), v)) {
         StoreSmall(I, loc, v);
         break;

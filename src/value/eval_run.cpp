@@ -327,10 +327,12 @@ int ExprRunner::RunSmall(const ExprCode& c) {
   uint32_t made = 0;  // entries this tier holds
   if (c.firstEntry) {  // a compound assignment's target, put in entry 0 by the caller
     const Held& h = e_[0];
-    int64_t v;
+    SmallInt v;
     if (h.state == Held::kReg) {
-      if (h.num.n > 1 || h.num.w[0] > uint64_t(small::kSmallLimit)) return 0;
-      v = h.num.n == 0 ? 0 : h.num.neg ? -int64_t(h.num.w[0]) : int64_t(h.num.w[0]);
+      if (h.num.n > 2 || (h.num.n == 2 && (h.num.w[1] >> 63))) return 0;
+      SmallInt m = h.num.n == 0 ? 0 : h.num.n == 1 ? SmallInt(h.num.w[0])
+                                   : (SmallInt(h.num.w[1]) << 64) | h.num.w[0];
+      v = h.num.neg ? -m : m;
     } else if (h.state != Held::kRef || !small::SmallAt(h.p, v)) {
       return 0;
     }
@@ -339,11 +341,11 @@ int ExprRunner::RunSmall(const ExprCode& c) {
   }
   for (int k = 0;; ++k) {
     const ExprOp& op = c.ops[k];
-    int64_t a, b;
+    SmallInt a, b;
     switch (op.kind) {
       case OpKind::kBinary:
       case OpKind::kSquare: {
-        int64_t r;  // entry dst keeps its value until the operation is done
+        SmallInt r;  // entry dst keeps its value until the operation is done
         if (!SmallOf(op.a, a) || !SmallOf(op.b, b) || !SmallOperator(op.token, a, b, r)) break;
         small_[op.dst] = r;
         made |= uint32_t(1) << op.dst;
@@ -382,7 +384,7 @@ int ExprRunner::RunSmall(const ExprCode& c) {
         const uint8_t* p = img.linear(array_block::ElementAddress(storage_, element_, bytes));
         if (op.token == tok::kVarShortArray) {
           uint16_t w = Memory::load16(p);
-          a = (w & kSignBit) ? -int64_t(w & 0x7FFF) : int64_t(w & 0x7FFF);
+          a = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);
         } else if (!small::SmallAt(p, a)) {
           break;
         }

@@ -25,6 +25,10 @@ struct Held {
   const uint8_t* p;     // kRef: the value where it lives (a variable, a literal)
 };
 
+// The small tier's numbers: integers of magnitude below 2^127 (up to eight
+// words) as signed 128-bit numbers.
+using SmallInt = __int128;
+
 enum class ExprOutcome : uint8_t {
   kNoRoom,     // the stacks lack the room the code needs: nothing done, run it plain
   kSmall,      // the value is Small(firstEntry): every value on the way was a small integer
@@ -56,22 +60,27 @@ class ExprRunner {
 
   // ---- The small tier ------------------------------------------------------------
   static constexpr uint8_t kSmallMissLimit = 4;
-  // Integers of magnitude below 2^63, the common case in loops, as plain
-  // signed 64-bit numbers: an expression runs here from its first operation
-  // for as long as every value is one; at the first operation that meets
-  // anything else the entries go to the general tier, which does that
-  // operation and the rest (nothing is done twice).
-  int64_t Small(int i) const { return small_[i]; }
-  void SetSmall(int i, int64_t v) { small_[i] = v; }
+  // Integers of up to eight words (magnitude below 2^127), the common case
+  // in loops, as signed 128-bit numbers: an expression runs here from its
+  // first operation for as long as every value is one; at the first
+  // operation that meets anything else the entries go to the general tier,
+  // which does that operation and the rest (nothing is done twice).
+  SmallInt Small(int i) const { return small_[i]; }
+  void SetSmall(int i, SmallInt v) { small_[i] = v; }
   // A small result of operator `token` on two small operands; false when
   // the operator or the result is beyond the small tier. `@` and `\` write
   // res.
-  inline bool SmallOperator(uint8_t token, int64_t a, int64_t b, int64_t& r);
+  inline bool SmallOperator(uint8_t token, SmallInt a, SmallInt b, SmallInt& r);
   // Entry i as the general tier holds it, from its small value.
   void SmallToHeld(int i) {
-    int64_t v = small_[i];
-    e_[i].state = Held::kReg;
-    SetRegSmall(e_[i].num, v < 0 ? uint64_t(-v) : uint64_t(v), v < 0);
+    SmallInt v = small_[i];
+    unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
+    Held& h = e_[i];
+    h.state = Held::kReg;
+    h.num.w[0] = uint64_t(m);
+    h.num.w[1] = uint64_t(m >> 64);
+    h.num.n = h.num.w[1] ? 2 : h.num.w[0] ? 1 : 0;
+    h.num.neg = v < 0;
   }
 
   Held& operator[](int i) { return e_[i]; }
@@ -107,7 +116,7 @@ class ExprRunner {
  private:
   ExprOutcome RunOps(const ExprCode& c, int from);
   int RunSmall(const ExprCode& c);
-  inline bool SmallOf(const Operand& o, int64_t& v) const;
+  inline bool SmallOf(const Operand& o, SmallInt& v) const;
   void GeneralBinary(uint8_t token, const Operand& a, const Operand& b, int dst);
   void BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst, DivCache* divisor);
   void Square(const ExprOp& op);
@@ -123,7 +132,7 @@ class ExprRunner {
   uint16_t storage_ = 0;
   uint32_t element_ = 0;
   Held e_[kMaxExprEntries];
-  int64_t small_[kMaxExprEntries];
+  SmallInt small_[kMaxExprEntries];
 };
 
 inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
@@ -154,39 +163,69 @@ inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
 
 namespace small {
 
-inline constexpr int64_t kSmallLimit = INT64_MAX;  // magnitudes below 2^63
+inline constexpr SmallInt kMax = ~((unsigned __int128)1 << 127);  // 2^127 - 1
+inline constexpr SmallInt kMin = -kMax;
+
+inline bool InRange(SmallInt v) { return v >= kMin; }  // -2^127 is beyond the tier
+inline bool FitsLimb(SmallInt v) { return v >= INT64_MIN + 1 && v <= INT64_MAX; }
 
 // The integer Value at p as a small number: false for any other value.
-inline bool SmallAt(const uint8_t* p, int64_t& v) {
+inline bool SmallAt(const uint8_t* p, SmallInt& v) {
   uint16_t h = Memory::load16(p);
   unsigned key = h & 0x7FFF;
-  if (key > 4) return false;
-  uint64_t m = reg::Load64(p + 2) & reg::kLowWords[key];
-  if (m < reg::kLeastOfLength[key] || h == kSignBit || m > uint64_t(kSmallLimit)) return false;
-  v = (h & kSignBit) ? -int64_t(m) : int64_t(m);
+  if (key <= 4) {
+    uint64_t m = reg::Load64(p + 2) & reg::kLowWords[key];
+    if (m < reg::kLeastOfLength[key] || h == kSignBit) return false;
+    v = (h & kSignBit) ? -SmallInt(m) : SmallInt(m);
+    return true;
+  }
+  if (key > 8) return false;
+  uint64_t lo = reg::Load64(p + 2), hi = reg::Load64(p + 10) & reg::kLowWords[key - 4];
+  if (hi < reg::kLeastOfLength[key - 4] || (hi >> 63)) return false;
+  SmallInt m = (SmallInt(hi) << 64) | lo;
+  v = (h & kSignBit) ? -m : m;
   return true;
 }
 
-// A small number in registers written as an integer Value (room for four words).
-inline void StoreSmallValue(uint8_t* p, int64_t v) {
-  uint64_t m = v < 0 ? uint64_t(-v) : uint64_t(v);
-  reg::Store64(p + 2, m);
-  Memory::store16(p, m == 0 ? 0 : uint16_t(reg::WordsOfLimb(m) | (v < 0 ? kSignBit : 0)));
+// A small number written as an integer Value (the place has room for eight words).
+inline void StoreSmallValue(uint8_t* p, SmallInt v) {
+  unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
+  uint64_t lo = uint64_t(m), hi = uint64_t(m >> 64);
+  reg::Store64(p + 2, lo);
+  reg::Store64(p + 10, hi);
+  unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
+  Memory::store16(p, words == 0 ? 0 : uint16_t(words | (v < 0 ? kSignBit : 0)));
+}
+
+// Euclidean division of small numbers (b != 0): 0 <= m < |b|.
+inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
+  if (FitsLimb(a) && FitsLimb(b)) {
+    int64_t x = int64_t(a), y = int64_t(b);
+    q = x / y;
+    m = x % y;
+  } else {
+    q = a / b;
+    m = a % b;
+  }
+  if (m < 0) {
+    m += b < 0 ? -b : b;
+    q += b < 0 ? 1 : -1;
+  }
 }
 
 }  // namespace small
 
-[[gnu::always_inline]] inline bool ExprRunner::SmallOf(const Operand& o, int64_t& v) const {
+[[gnu::always_inline]] inline bool ExprRunner::SmallOf(const Operand& o, SmallInt& v) const {
   switch (o.src) {
     case Src::kEntry:
       v = small_[o.slot];
       return true;
     case Src::kSmall:
-      v = int64_t(o.imm);
+      v = SmallInt(o.imm);
       return true;
     case Src::kShortVar: {
       uint16_t w = Memory::load16(img.linear(o.imm));
-      v = (w & kSignBit) ? -int64_t(w & 0x7FFF) : int64_t(w & 0x7FFF);
+      v = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);
       return true;
     }
     case Src::kLongVar:
@@ -197,21 +236,22 @@ inline void StoreSmallValue(uint8_t* p, int64_t v) {
   return false;
 }
 
-[[gnu::always_inline]] inline bool ExprRunner::SmallOperator(uint8_t t, int64_t a, int64_t b,
-                                                              int64_t& r) {
+[[gnu::always_inline]] inline bool ExprRunner::SmallOperator(uint8_t t, SmallInt a, SmallInt b,
+                                                              SmallInt& r) {
   switch (t) {
-    case tok::kPlus: return !__builtin_add_overflow(a, b, &r) && r != INT64_MIN;
-    case tok::kMinus: return !__builtin_sub_overflow(a, b, &r) && r != INT64_MIN;
-    case tok::kMul: return !__builtin_mul_overflow(a, b, &r) && r != INT64_MIN;
+    case tok::kPlus: return !__builtin_add_overflow(a, b, &r) && small::InRange(r);
+    case tok::kMinus: return !__builtin_sub_overflow(a, b, &r) && small::InRange(r);
+    case tok::kMul:
+      if (small::FitsLimb(a) && small::FitsLimb(b)) {  // one product instruction, no overflow
+        r = SmallInt(int64_t(a)) * int64_t(b);
+        return true;
+      }
+      return !__builtin_mul_overflow(a, b, &r) && small::InRange(r);
     case tok::kMod:
     case tok::kIdiv: {
       if (b == 0) Raise(ErrorCode::DivisionByZero);
-      // Euclidean, as IntDivMod: 0 <= m < |b|.
-      int64_t q = a / b, m = a % b;
-      if (m < 0) {
-        m += b < 0 ? -b : b;
-        q += b < 0 ? 1 : -1;
-      }
+      SmallInt q, m;
+      small::SmallDivMod(a, b, q, m);
       small::StoreSmallValue(I.res().bytes(), m);
       r = t == tok::kMod ? m : q;
       return true;
@@ -241,7 +281,7 @@ inline void StoreSmallValue(uint8_t* p, int64_t v) {
         r = a;
         return b > 0;
       }
-      return b == 2 && !__builtin_mul_overflow(a, a, &r) && r != INT64_MIN;
+      return b == 2 && SmallOperator(tok::kMul, a, a, r);
     default:
       return false;
   }
