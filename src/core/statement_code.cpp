@@ -186,6 +186,15 @@ void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
 // (one limb), the operator one the registers take at once, the result
 // stored in the scalar target when it fits. False, with nothing changed,
 // for anything else: the general assignment below then does it all.
+// Whether to try the small tier in line: not while it keeps missing.
+KALMIR_INLINE bool TryProgram(const StmtCode& s) {
+  return s.program && (s.programMisses < 4 || (++s.programMisses & 63) == 0);
+}
+KALMIR_INLINE bool Missed(const StmtCode& s) {
+  if (s.programMisses < 4) ++s.programMisses;
+  return false;
+}
+
 KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   OneLimb x, y;
   if (!LoadOneLimb(img, s.fa, x)) return false;
@@ -330,6 +339,60 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
   return generation == I.text.generation ? Next(I, s) : nullptr;
 }
 
+// An assignment of a small program to a scalar, in line: false, with
+// nothing done that the general assignment would not do again the same way,
+// when a value is beyond the small tier or the result does not fit.
+KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
+  if (!TryProgram(s)) return false;
+  SmallInt e[8];
+  uint8_t* word = img.linear(EntryValueAddress(s.entry));
+  if (s.token != 0) {  // op=: the target's value is entry 0
+    if (s.cls == tok::kVarShort) {
+      uint16_t w = Memory::load16(word);
+      e[0] = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);
+    } else if (!small::SmallAt(img.para(Memory::load16(word)), e[0])) {
+      return Missed(s);
+    }
+  }
+  if (!small::RunProgram(I, img, *s.expr, e)) return Missed(s);
+  SmallInt v = e[s.expr->firstEntry];
+  if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return Missed(s);
+  unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
+  if (s.cls == tok::kVarShort) {
+    if (m >= 0x8000) return false;
+    Memory::store16(word, uint16_t(uint16_t(m) | (v < 0 ? kSignBit : 0)));
+  } else {
+    uint64_t lo = uint64_t(m), hi = uint64_t(m >> 64);
+    unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
+    uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+    if (words > capacity || capacity < 8) return false;
+    uint8_t* p = img.para(Memory::load16(word));
+    reg::Store64(p + 2, lo);
+    reg::Store64(p + 10, hi);
+    Memory::store16(p, words == 0 ? 0 : uint16_t(words | (v < 0 ? kSignBit : 0)));
+  }
+  I.tp = s.next;
+  s.programMisses = 0;
+  return true;
+}
+
+// After an `if` whose condition was false: on where its LinkSlot says,
+// through the link kept for the last target when it is the same.
+const StmtCode* IfFalseBranch(Interp& I, const StmtCode& s, bool fixed) {
+  uint16_t slot = uint16_t(s.pos + 1);
+  uint16_t target = I.mem.word(slot);
+  if (fixed && target != 0 && target == s.linkPos && s.linkCode) {
+    I.tp = target;
+    return s.linkCode;
+  }
+  I.tp = FalseTarget(I, slot);
+  if (AtJumpTarget(I)) {
+    JumpToTarget(I);
+    return nullptr;
+  }
+  return fixed ? Linked(I, s, I.tp) : nullptr;
+}
+
 const StmtCode* RunIf(Interp& I, const StmtCode& s) {
   uint32_t generation = I.text.generation;
   const uint16_t base = I.calc.top;
@@ -356,18 +419,7 @@ const StmtCode* RunIf(Interp& I, const StmtCode& s) {
   }
   bool fixed = (o == ExprOutcome::kDone || o == ExprOutcome::kSmall) && generation == I.text.generation;
   if (truth != s.invert) return fixed ? Next(I, s) : nullptr;
-  uint16_t slot = uint16_t(s.pos + 1);
-  uint16_t target = I.mem.word(slot);
-  if (fixed && target != 0 && target == s.linkPos && s.linkCode) {
-    I.tp = target;
-    return s.linkCode;
-  }
-  I.tp = FalseTarget(I, slot);
-  if (AtJumpTarget(I)) {
-    JumpToTarget(I);
-    return nullptr;
-  }
-  return fixed ? Linked(I, s, I.tp) : nullptr;
+  return IfFalseBranch(I, s, fixed);
 }
 
 // ---- Decoding --------------------------------------------------------------------------
@@ -455,6 +507,7 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   s->at = at;
   s->expr = e;
   FindSmallShape(*s);
+  s->program = !tok::isArrayClass(cls) && small::IsProgram(*e);
   return s;
 }
 
@@ -465,11 +518,12 @@ StmtCode* DecodeIf(Interp& I, uint16_t pos) {
   const ExprCode* e = DecodeExpression(I, at, 0, 0);
   if (!e) return nullptr;
   uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
-  StmtCode* s = NewCode(I, pos, RunIf, end, true);
+  StmtCode* s = NewCode(I, pos, RunIf, end, true, StmtKind::kIf);
   if (!s) return nullptr;
   s->invert = invert;
   s->at = at;
   s->expr = e;
+  s->program = small::IsProgram(*e);
   return s;
 }
 
@@ -572,12 +626,24 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
         s = RunNext(I, *s);
         continue;
       case StmtKind::kAssign:
-        if (s->small && AssignSmall(I, img, *s)) {
+        if ((s->small && AssignSmall(I, img, *s)) || (s->program && AssignProgram(I, img, *s))) {
           s = Next(I, *s);
           continue;
         }
         s = RunAssign(I, *s);
         break;
+      case StmtKind::kIf: {
+        SmallInt e[8];
+        if (!TryProgram(*s) || !small::RunProgram(I, img, *s->expr, e)) {
+          if (s->program) Missed(*s);
+          s = RunIf(I, *s);
+          break;
+        }
+        s->programMisses = 0;
+        s = (e[0] != 0) != s->invert ? (I.tp = s->next, Next(I, *s)) : IfFalseBranch(I, *s, true);
+        if (s) continue;
+        break;
+      }
       default:
         s = s->run(I, *s);
         break;

@@ -30,6 +30,7 @@ enum class StmtKind : uint8_t {
   kLineEnd,   // a line end with a line after it: on to that line's first item
   kNext,      // `next`
   kAssign,    // an assignment (a small one in line, the others through `run`)
+  kIf,        // `if` (a small condition in line, the others through `run`)
 };
 
 struct StmtCode {
@@ -50,6 +51,14 @@ struct StmtCode {
   bool small = false;
   uint8_t fop = 0;
   Operand fa, fb;
+  // Its expression is code the small tier runs whole (small::IsProgram), and
+  // for an assignment the target is a scalar: done in line while every
+  // value is a small number.
+  bool program = false;
+  // Runs in a row in which it met a value beyond the small tier: from a few
+  // on the statement goes to the general path at once, trying the small
+  // tier again now and then.
+  mutable uint8_t programMisses = 0;
   // Links made on first use (valid while the code is: same text generation).
   mutable const StmtCode* nextCode = nullptr;
   mutable uint16_t linkPos = 0;                // `next`: the body; `if`: the false branch

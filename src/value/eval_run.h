@@ -215,10 +215,14 @@ inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
 
 }  // namespace small
 
-[[gnu::always_inline]] inline bool ExprRunner::SmallOf(const Operand& o, SmallInt& v) const {
+namespace small {
+
+// An operand as a small number: an entry of `entries`, or read in place.
+[[gnu::always_inline]] inline bool OperandValue(ImageView img, const SmallInt* entries,
+                                                const Operand& o, SmallInt& v) {
   switch (o.src) {
     case Src::kEntry:
-      v = small_[o.slot];
+      v = entries[o.slot];
       return true;
     case Src::kSmall:
       v = SmallInt(o.imm);
@@ -236,8 +240,10 @@ inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
   return false;
 }
 
-[[gnu::always_inline]] inline bool ExprRunner::SmallOperator(uint8_t t, SmallInt a, SmallInt b,
-                                                              SmallInt& r) {
+// A small operator: false when the operator or the result is beyond the
+// small tier. `@` and `\` write res, as the kernel does.
+[[gnu::always_inline]] inline bool Operator(Interp& I, uint8_t t, SmallInt a, SmallInt b,
+                                            SmallInt& r) {
   switch (t) {
     case tok::kPlus: return !__builtin_add_overflow(a, b, &r) && small::InRange(r);
     case tok::kMinus: return !__builtin_sub_overflow(a, b, &r) && small::InRange(r);
@@ -281,10 +287,69 @@ inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
         r = a;
         return b > 0;
       }
-      return b == 2 && SmallOperator(tok::kMul, a, a, r);
+      return b == 2 && Operator(I, tok::kMul, a, a, r);
     default:
       return false;
   }
+}
+
+// The whole expression in the small tier, for the statements that run it in
+// line: code made only of loads, operators and negations (nothing that
+// reads `res`, no element, no call), every value a small number. The value
+// is entry `firstEntry` (entries[0] is given for a compound assignment).
+// False when a value or a result is beyond the tier, with nothing done that
+// running the code again would not do the same way (`@` and `\` may have
+// written res; running them again writes the same), so the general path
+// then runs it from the start.
+[[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
+                                              SmallInt* entries) {
+  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+      I.opTop + c.maxOps > int(I.ops.size()))
+    return false;
+  for (const ExprOp* op = c.ops;; ++op) {
+    SmallInt a, b;
+    switch (op->kind) {
+      case OpKind::kLoad:
+        if (!OperandValue(img, entries, op->a, entries[op->dst])) return false;
+        break;
+      case OpKind::kBinary:
+      case OpKind::kSquare:
+        if (!OperandValue(img, entries, op->a, a) || !OperandValue(img, entries, op->b, b) ||
+            !Operator(I, op->token, a, b, entries[op->dst]))
+          return false;
+        break;
+      case OpKind::kNegate:
+        entries[op->dst] = -entries[op->dst];
+        break;
+      default:  // kEnd: the decoder made only these kinds for such code
+        I.tp = c.end;
+        return true;
+    }
+  }
+}
+
+// Whether code is such code (the decoder's ops, checked once).
+inline bool IsProgram(const ExprCode& c) {
+  if (c.maxDepth > 8) return false;
+  for (uint16_t k = 0; k < c.opCount; ++k) {
+    OpKind kind = c.ops[k].kind;
+    if (kind == OpKind::kEnd) return k + 1 == c.opCount;
+    if (kind != OpKind::kLoad && kind != OpKind::kBinary && kind != OpKind::kSquare &&
+        kind != OpKind::kNegate)
+      return false;
+  }
+  return false;
+}
+
+}  // namespace small
+
+[[gnu::always_inline]] inline bool ExprRunner::SmallOf(const Operand& o, SmallInt& v) const {
+  return small::OperandValue(img, small_, o, v);
+}
+
+[[gnu::always_inline]] inline bool ExprRunner::SmallOperator(uint8_t t, SmallInt a, SmallInt b,
+                                                              SmallInt& r) {
+  return small::Operator(I, t, a, b, r);
 }
 
 // The decoded code of the expression at the TextPointer (decoded now when
