@@ -54,6 +54,7 @@ constexpr uint32_t kListPauseNanos = 13'731'000;
 
 struct Options {
   bool quiet = false;
+  uint32_t emsPages = ems::kDefaultPages;
   bool help = false;
   bool version = false;
   std::string tail;
@@ -74,6 +75,17 @@ bool IsExistingFile(const std::string& path) {
   return true;
 }
 
+// --ems=N: N KB of expanded memory, at most the 128 MB the interpreter can
+// address; 0 installs no driver. False for a malformed N.
+bool ParseEmsSize(const std::string& text, uint32_t& pages) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  uint64_t kb = std::stoull(text);
+  if (kb * 1024 > uint64_t(ems::kMaxPages) * ems::kPageBytes) return false;
+  pages = uint32_t(kb * 1024 / ems::kPageBytes);
+  return true;
+}
+
 Options ParseCommandLine(int argc, char** argv) {
   Options o;
   std::vector<std::string> rest;
@@ -85,6 +97,7 @@ Options ParseCommandLine(int argc, char** argv) {
     if (a == "--quiet") o.quiet = true;
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a.rfind("--ems=", 0) == 0 && ParseEmsSize(a.substr(6), o.emsPages)) continue;
     else o.unknown = a;
   }
   for (; i < argc; ++i) rest.push_back(argv[i]);
@@ -110,6 +123,8 @@ void PrintHelp() {
       "\n"
       "options:\n"
       "  --quiet     no banner, no prompts, no echo of typed lines: program output only\n"
+      "  --ems=N     N KB of expanded memory for the ema( arrays (default 32768, at\n"
+      "              most 131072; 0: no EMS driver)\n"
       "  --help      show this text\n"
       "  --version   show the version\n"
       "\n"
@@ -182,7 +197,8 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   I.con.ShowCursor();
   I.con.EraseKeyLine();
   // not implemented yet: graphics (the video mode found at start-up is set
-  // again) and expanded memory (released)
+  // again)
+  ReleaseExpandedMemory(I);
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
@@ -222,6 +238,7 @@ int RunInterpreter(const Options& opt) {
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
   setup.pauseListings = ::isatty(0) && ::isatty(1);
+  setup.emsPages = opt.emsPages;
   return RunSession(setup);
 }
 
@@ -248,6 +265,8 @@ int RunSession(const SessionSetup& setup) {
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
+  ExpandedMemory expanded(*mem, EmsConfig{setup.emsPages});
+  I->ems = &expanded;
   InstallHooks(*I);
 
   // The data space: the machine-stack reserve and the keyword tables.
