@@ -78,10 +78,16 @@ uint8_t* Slot(Interp& I, uint32_t offset) {
   return I.mem.para(I.ema.frameSegment) + uint16_t(offset);
 }
 
-// The array number before ";": below 16.
-uint16_t ArrayNumber(WordResult w) {
-  if (!w.ok || w.value >= mm::kEmaArrays) Raise(ErrorCode::IllegalParameter);
-  return w.value;
+// The start of `ema(` and `dim ema(`: the array number when ";" follows the
+// first argument (below 16), 0 otherwise; `first` is the argument after it.
+uint16_t ArrayNumberAndFirst(Interp& I, WordResult& first) {
+  first = EvalWordIndex(I);
+  if (PeekItem(I) != tok::kSemicolon) return 0;
+  ++I.tp;
+  if (!first.ok || first.value >= mm::kEmaArrays) Raise(ErrorCode::IllegalParameter);
+  uint16_t n = first.value;
+  first = EvalWordIndex(I);
+  return n;
 }
 
 // The value of a slot read back must fit the slot: a header that `poke`
@@ -109,13 +115,8 @@ void ClearSlots(Interp& I, uint32_t base, uint64_t end) {
 // fits: a failure leaves the descriptor and the free offset as they were.
 void DefineArray(Interp& I, bool local) {
   PrepareExpandedMemory(I);
-  WordResult w = EvalWordIndex(I);
-  uint16_t n = 0;
-  if (PeekItem(I) == tok::kSemicolon) {
-    ++I.tp;
-    n = ArrayNumber(w);
-    w = EvalWordIndex(I);
-  }
+  WordResult w;
+  uint16_t n = ArrayNumberAndFirst(I, w);
   if (local) SaveEmaDescriptor(I, n);
   auto bound = [](WordResult r) {
     if (!r.ok || r.value == 0xFFFF) Raise(ErrorCode::IllegalParameter);
@@ -195,13 +196,8 @@ void DimEmaItem(Interp& I) { DefineArray(I, false); }
 void LocalEmaArray(Interp& I) { DefineArray(I, true); }
 
 EmaElement ResolveEmaElement(Interp& I) {
-  WordResult w = EvalWordIndex(I);
-  uint16_t n = 0;
-  if (PeekItem(I) == tok::kSemicolon) {
-    ++I.tp;
-    n = ArrayNumber(w);
-    w = EvalWordIndex(I);
-  }
+  WordResult w;
+  uint16_t n = ArrayNumberAndFirst(I, w);
   EmaDescriptor d(I.mem, n);
   if (I.ema.handle == 0 || !d.defined()) Raise(ErrorCode::UndefinedVariable);
   uint16_t i = RequireWord(w), j = 0;
