@@ -291,3 +291,9 @@ Syntax error
 Syntax error 
 Syntax error 
 Syntax error 
+
+=== --ems takes a size in KB up to 131072
+%args --ems=131073
+%raw
+---
+%exit 2
