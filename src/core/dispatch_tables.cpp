@@ -10,6 +10,8 @@
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/graphics_handlers.h"
+#include "ext/graphics_mode.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
@@ -140,6 +142,7 @@ DispatchTables MakeTables() {
   // ---- Data files and redirection (files/) ----
 
   // ---- Extended statements (ext/) ----
+  InstallGraphicsHandlers(t);
 
   return t;
 }
@@ -159,6 +162,7 @@ void InstallHooks(Interp& I) {
   I.hooks.lineStart = LineStart;
   I.hooks.breakAt = BreakAt;
   I.hooks.endProgram = EndStatement;
+  I.hooks.leaveGraphics = LeaveGraphics;
 }
 
 }  // namespace kalmir

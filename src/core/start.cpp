@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +16,17 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "ext/graphics_mode.h"
+#include "ext/picture_statements.h"
+#include "ext/screen_dump.h"
 #include "files/constants_file.h"
 #include "host/clock.h"
 #include "host/console_backend.h"
 #include "host/dos_files.h"
+#include "host/graphics_console.h"
+#include "host/graphics_display.h"
+#include "host/png_file.h"
+#include "host/sdl_window.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -52,10 +60,14 @@ void InstallBreakHandler(struct sigaction* previous) {
 // between two listed lines at a terminal.
 constexpr uint32_t kListPauseNanos = 13'731'000;
 
+enum class WindowChoice : uint8_t { Auto, On, Off };
+
 struct Options {
   bool quiet = false;
   bool help = false;
   bool version = false;
+  WindowChoice window = WindowChoice::Auto;
+  std::string png;           // the screen written as PNG at the exit
   std::string tail;
   std::string hostProgram;   // a host path to a .km file given as the whole tail
   std::string unknown;
@@ -83,6 +95,9 @@ Options ParseCommandLine(int argc, char** argv) {
     if (a == "--") { ++i; break; }
     if (a.rfind("--", 0) != 0) break;
     if (a == "--quiet") o.quiet = true;
+    else if (a == "--window") o.window = WindowChoice::On;
+    else if (a == "--no-window") o.window = WindowChoice::Off;
+    else if (a.rfind("--png=", 0) == 0) o.png = a.substr(6);
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
     else o.unknown = a;
@@ -110,6 +125,9 @@ void PrintHelp() {
       "\n"
       "options:\n"
       "  --quiet     no banner, no prompts, no echo of typed lines: program output only\n"
+      "  --png=FILE  write the graphics screen to FILE as a PNG picture at the exit\n"
+      "  --window    show graphics in a window even when input is not a terminal\n"
+      "  --no-window never show graphics in a window (drawing goes on unseen)\n"
       "  --help      show this text\n"
       "  --version   show the version\n"
       "\n"
@@ -117,7 +135,8 @@ void PrintHelp() {
       "  KALMIR_DRIVE_X   host directory that is the root of drive X: (default: the\n"
       "                   directory kalmir was started in)\n"
       "  KALMIR_PRINTER   file that printer output is appended to, or |command to pipe\n"
-      "                   it into (default: kalmir.prn in the start directory)\n");
+      "                   it into (default: kalmir.prn in the start directory)\n"
+      "  KALMIR_PNG       as --png=FILE\n");
 }
 
 // The tail as the input line: when the first "." before any double quote is
@@ -180,9 +199,9 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   ResetRedirection(I);
   I.con.insertMode = false;
   I.con.ShowCursor();
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);   // the text display back
   I.con.EraseKeyLine();
-  // not implemented yet: graphics (the video mode found at start-up is set
-  // again) and expanded memory (released)
+  // not implemented yet: expanded memory (released)
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
@@ -213,6 +232,18 @@ int RunInterpreter(const Options& opt) {
   std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole();
   SessionSetup setup;
   setup.backend = backend.get();
+  // A window shows graphics where a user watches: at a terminal, on a display.
+  const bool terminal = ::isatty(0) != 0;
+  bool window = opt.window == WindowChoice::Auto ? terminal : opt.window == WindowChoice::On;
+  std::unique_ptr<GraphicsDisplay> display;
+  if (window && HostDisplayNamed()) display = MakeSdlWindow();
+  setup.display = display.get();
+  setup.keyboardPolls = terminal;
+  setup.pngAtExit = opt.png;
+  if (setup.pngAtExit.empty()) {
+    const char* env = std::getenv("KALMIR_PNG");
+    if (env) setup.pngAtExit = env;
+  }
   setup.printerTarget = PrinterDevice::DefaultTarget();
   setup.startDirectory = StartDirectory();
   setup.environment = ProcessEnvironment();
@@ -237,7 +268,9 @@ int RunSession(const SessionSetup& setup) {
     mem = ownMemory.get();
   }
   PrinterDevice printer(setup.printerTarget);
-  Console con(*mem, *setup.backend, printer);
+  GraphicsConsole keyboard(*setup.backend, setup.keyboardPolls);
+  keyboard.SetDisplay(setup.display);
+  Console con(*mem, keyboard, printer);
   con.quiet = setup.quiet;
   DosFiles files(setup.startDirectory, setup.environment);
   auto I = std::make_unique<Interp>(*mem, con);
@@ -249,6 +282,8 @@ int RunSession(const SessionSetup& setup) {
   Clock clock(timeSource);
   I->clock = &clock;
   InstallHooks(*I);
+  GraphicsSession graphics(*I, setup.display);
+  keyboard.SetPrintScreen([&I] { ScreenDump(*I, 0); });
 
   // The data space: the machine-stack reserve and the keyword tables.
   FillStackReserve(*mem);
@@ -293,6 +328,8 @@ int RunSession(const SessionSetup& setup) {
   } catch (const EndOfInput&) {
   } catch (const LeaveInterpreter&) {
   }
+  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I)))
+    std::fprintf(stderr, "kalmir: cannot write %s\n", setup.pngAtExit.c_str());
   ShutDown(*I, files, previousBreak);
   return 0;
 }

@@ -12,6 +12,7 @@
 namespace kalmir {
 
 struct Interp;
+class GraphicsDisplay;
 class Memory;
 
 // The largest long-variable length (`word`) for a variable heap from
@@ -26,6 +27,11 @@ uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg);
 // harness gives a back end, a printer target and a file root of its own.
 struct SessionSetup {
   ConsoleBackend* backend = nullptr;  // the keyboard and the screen (required)
+  // The window that shows graphics, or none; keys typed into it join the
+  // keyboard. `keyboardPolls`: the back end's KeyWaiting() never waits.
+  GraphicsDisplay* display = nullptr;
+  bool keyboardPolls = false;
+  std::string pngAtExit;              // a host path the screen is written to as PNG at the exit
   std::string printerTarget;          // a host path, or "|command"
   std::string startDirectory;         // the directory the drives default to
   EnvLookup environment;              // where KALMIR_DRIVE_X is looked up

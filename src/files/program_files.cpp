@@ -164,7 +164,7 @@ void FinishLoad(Interp& I, uint16_t end) {
 // Steps shared by load and run: tracing off, the text unbound, the edit
 // line 0, then the file read and placed from the start of the text area.
 void LoadProgram(Interp& I, bool tail) {
-  // not implemented yet: graphics (a graphics screen is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   I.trace = TraceState{};
   I.con.HideCursor();
   std::string s = ProgramNameArgument(I);

@@ -27,6 +27,7 @@
 namespace kalmir {
 
 class DosFiles;
+struct Graphics;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -54,6 +55,9 @@ struct Hooks {
   void (*breakAt)(Interp&, uint16_t pos) = nullptr;
   // `end`, also reached when a statement runs off the end of the program.
   Handler endProgram = nullptr;
+  // Leaves graphics mode when it is on (the display back to text), as
+  // `load`, `list`, `edit`, `console` and others do first.
+  Handler leaveGraphics = nullptr;
 };
 
 // ---- Run-time records of the statements ------------------------------------------
@@ -175,6 +179,7 @@ struct Interp {
   uint16_t peekSegment = 0xFF00;   // defseg
 
   DosFiles* files = nullptr;       // the host file layer every file command goes through
+  Graphics* graphics = nullptr;    // the graphics screen's state (ext/graphics_state.h)
   Clock* clock = nullptr;          // date, time of day and the tick counter
   StopwatchReference stopwatch;
 

@@ -135,7 +135,15 @@ void PrintItem(Interp& I, const PrintState& st, TextSink& sink) {
   EvalExpression(I);
   TextStyle style;
   if (st.usingMode) style.format = &st.format;
-  WriteValueText(TopValue(I), I.prec, style, sink);
+  ValueRef v = TopValue(I);
+  I.con.stringText = v.type() == kTypeString;
+  try {
+    WriteValueText(v, I.prec, style, sink);
+  } catch (...) {
+    I.con.stringText = false;
+    throw;
+  }
+  I.con.stringText = false;
   I.calc.Pop();
 }
 
