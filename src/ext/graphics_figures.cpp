@@ -137,7 +137,8 @@ void PaintStatement(Interp& I) {
   // top slot, less the slot of a tile string.
   int freeBytes = topAtStart - 2 - (tile.isTile ? int(mm::kSlotBytes) : 0) - int(I.calc.limit);
   FillPattern pattern = tile.pattern();
-  FloodFill(bm, G.view, seed, tile.isTile ? &pattern : nullptr, size_t(freeBytes > 0 ? freeBytes : 0));
+  FloodFill(bm, G.view, seed, tile.isTile ? &pattern : nullptr, size_t(freeBytes > 0 ? freeBytes : 0),
+            I.breakArmed);
   ShowPicture(I);
 }
 

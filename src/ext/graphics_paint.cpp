@@ -20,8 +20,9 @@ struct FillRecord {
 
 class Filler {
  public:
-  Filler(const Bitmap& bm, const PixelRect& view, const FillPattern* tile, size_t freeBytes)
-      : bm_(bm), view_(view), tile_(tile), free_(freeBytes) {}
+  Filler(const Bitmap& bm, const PixelRect& view, const FillPattern* tile, size_t freeBytes,
+         volatile std::sig_atomic_t* breakArmed)
+      : bm_(bm), view_(view), tile_(tile), free_(freeBytes), breakArmed_(breakArmed) {}
 
   void Fill(Point seed) {
     FillRecord first;
@@ -47,6 +48,7 @@ class Filler {
     if (found && !Append(above)) return;
     while (!records_.empty()) {
       for (size_t i = 0; i < records_.size(); ++i) {
+        if ((++processed_ & 0xFFF) == 0 && breakArmed_ && *breakArmed_) return;
         if (!Process(i)) return;
         records_[i] = records_.back();   // the moved record waits for the next pass
         records_.pop_back();
@@ -138,7 +140,9 @@ class Filler {
   const PixelRect& view_;
   const FillPattern* tile_;
   size_t free_;
+  volatile std::sig_atomic_t* breakArmed_;
   size_t used_ = 0;
+  size_t processed_ = 0;
   std::vector<FillRecord> records_;
   std::vector<Span> completed_;
 };
@@ -146,8 +150,8 @@ class Filler {
 }  // namespace
 
 void FloodFill(const Bitmap& bm, const PixelRect& view, Point seed, const FillPattern* tile,
-               size_t freeBytes) {
-  Filler(bm, view, tile, freeBytes).Fill(seed);
+               size_t freeBytes, volatile std::sig_atomic_t* breakArmed) {
+  Filler(bm, view, tile, freeBytes, breakArmed).Fill(seed);
 }
 
 }  // namespace kalmir

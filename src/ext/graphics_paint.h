@@ -11,9 +11,11 @@
 // whose runs keep clear pixels. The records take the free memory between
 // the end of the program text and the calculation stack (10 bytes each, 5
 // for a completed run); when fewer than 10 bytes would remain, the fill
-// stops where it is, without an error.
+// stops where it is, without an error. A break (Ctrl-C) also stops it, so
+// that the statement loop can break right after.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 
 #include "ext/graphics_bitmap.h"
@@ -26,8 +28,8 @@ inline constexpr size_t kCompletedRecordBytes = 5;
 
 // Fills from `seed` (which must be clear and inside the view): every pixel
 // of the region set, or with `tile` the runs drawn with it. `freeBytes` is
-// the memory the records may take.
+// the memory the records may take; `breakArmed` is looked at now and then.
 void FloodFill(const Bitmap& bm, const PixelRect& view, Point seed, const FillPattern* tile,
-               size_t freeBytes);
+               size_t freeBytes, volatile std::sig_atomic_t* breakArmed);
 
 }  // namespace kalmir
