@@ -65,6 +65,31 @@ struct ArcScale {
 
 enum class Stage : uint8_t { A, B, C, D };
 
+// One step away from an axis (stages A and C): `along` moves every step;
+// `across` moves when the error passes half its own step. The squares are
+// of the coordinates before they move.
+inline void LeaveAxis(int64_t& err, int& along, int& across, int stepAlong, int stepAcross) {
+  const int64_t a = std::abs(along), b = std::abs(across);
+  err += 2 * a + 1;
+  if (err > 0 && err >= b) {
+    err -= 2 * b - 1;
+    across += stepAcross;
+  }
+  along += stepAlong;
+}
+
+// One step toward an axis (stages B and D): `toward` moves every step, the
+// other coordinate when the error falls below minus half its step.
+inline void ApproachAxis(int64_t& err, int& toward, int& other, int stepToward, int stepOther) {
+  const int64_t a = std::abs(toward), b = std::abs(other);
+  err -= 2 * a - 1;
+  if (err < 0 && err < -b) {
+    err += 2 * b + 1;
+    other += stepOther;
+  }
+  toward += stepToward;
+}
+
 // Walks the digital circle of radius r counterclockwise on the screen from
 // s (the pixel of direction `start`) and visits every pixel, s first, until
 // the pixel e or the fifth time the walk comes to the horizontal axis.
@@ -100,40 +125,11 @@ void WalkArc(Direction start, Point s, Point e, int r, Visit&& visit) {
           break;
       }
     }
-    const int64_t ax = std::abs(x), ay = std::abs(y);
     switch (stage) {
-      case Stage::A:
-        err += 2 * ay + 1;
-        if (err > 0 && err >= ax) {
-          err -= 2 * ax - 1;
-          x += dx;
-        }
-        y += dy;
-        break;
-      case Stage::B:
-        err -= 2 * ax - 1;
-        if (err < 0 && err < -ay) {
-          err += 2 * ay + 1;
-          y += dy;
-        }
-        x += dx;
-        break;
-      case Stage::C:
-        err += 2 * ax + 1;
-        if (err > 0 && err >= ay) {
-          err -= 2 * ay - 1;
-          y += dy;
-        }
-        x += dx;
-        break;
-      case Stage::D:
-        err -= 2 * ay - 1;
-        if (err < 0 && err < -ax) {
-          err += 2 * ax + 1;
-          x += dx;
-        }
-        y += dy;
-        break;
+      case Stage::A: LeaveAxis(err, y, x, dy, dx); break;
+      case Stage::B: ApproachAxis(err, x, y, dx, dy); break;
+      case Stage::C: LeaveAxis(err, x, y, dx, dy); break;
+      case Stage::D: ApproachAxis(err, y, x, dy, dx); break;
     }
     visit(Point{x, y});
   }

@@ -236,17 +236,13 @@ void LineStatement(Interp& I) {
 
 void GprintStatement(Interp& I) {
   EnsureGraphics(I);
-  uint16_t start = uint16_t(I.tp - 2);
-  uint8_t saved = I.con.mask;
-  I.con.mask = kDevGraphics;
+  uint16_t start = uint16_t(I.tp - 2);   // the prefix and the token
   try {
-    PrintItemList(I, start, saved);
+    PrintToDevices(I, start, kDevGraphics);
   } catch (...) {
-    I.con.mask = saved;
     ShowPicture(I, true);
     throw;
   }
-  I.con.mask = saved;
   ShowPicture(I);
 }
 

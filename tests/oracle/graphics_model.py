@@ -461,31 +461,26 @@ class Model:
                     if axis >= 5:
                         return out
                     dx, stage = -dx, "A"
+            # Leaving an axis (A, C): one coordinate moves every step, the
+            # other when the error passes half its step; approaching (B, D)
+            # the other way round.
             ax, ay = abs(x), abs(y)
-            if stage == "A":
-                e += 2 * ay + 1
-                if e > 0 and e >= ax:
-                    e -= 2 * ax - 1
-                    x += dx
-                y += dy
-            elif stage == "B":
-                e -= 2 * ax - 1
-                if e < 0 and e < -ay:
-                    e += 2 * ay + 1
-                    y += dy
-                x += dx
-            elif stage == "C":
-                e += 2 * ax + 1
-                if e > 0 and e >= ay:
-                    e -= 2 * ay - 1
-                    y += dy
-                x += dx
+            if stage in "AC":
+                grow, other = (ay, ax) if stage == "A" else (ax, ay)
+                e += 2 * grow + 1
+                moves = e > 0 and e >= other
+                if moves:
+                    e -= 2 * other - 1
             else:
-                e -= 2 * ay - 1
-                if e < 0 and e < -ax:
-                    e += 2 * ax + 1
-                    x += dx
-                y += dy
+                shrink, other = (ax, ay) if stage == "B" else (ay, ax)
+                e -= 2 * shrink - 1
+                moves = e < 0 and e < -other
+                if moves:
+                    e += 2 * other + 1
+            if stage in "AD":
+                x, y = x + (dx if moves else 0), y + dy
+            else:
+                x, y = x + dx, y + (dy if moves else 0)
             out.append((x, y))
 
     @staticmethod

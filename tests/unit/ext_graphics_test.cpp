@@ -11,17 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console_test_backend.h"
 #include "core/start.h"
+#include "session_fixture.h"
 #include "host/graphics_console.h"
 #include "host/memory.h"
 #include "host/sdl_window.h"
@@ -30,38 +26,19 @@
 namespace kalmir {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ScriptBackend;
 
-class GraphicsSessionTest : public ::testing::Test {
+class GraphicsSessionTest : public testing::SessionFixture {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("kalmir_graphics_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::remove_all(root);
-    fs::create_directories(root / "drive");
-    setup.backend = &backend;
-    setup.printerTarget = (root / "printer.out").string();
-    setup.startDirectory = (root / "drive").string();
-    setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-    setup.ownDirectory = KALMIR_BINARY_DIR;
+    SessionFixture::SetUp();
     setup.quiet = true;
     setup.memory = &mem;
   }
-  void TearDown() override { fs::remove_all(root); }
-
-  std::string Printed() {
-    std::stringstream s;
-    s << std::ifstream(root / "printer.out", std::ios::binary).rdbuf();
-    return s.str();
-  }
+  std::string Printed() { return Read(root / "printer.out"); }
   const uint8_t* Cga() { return mem.linear(0xB8000); }
 
-  static inline int serial = 0;
-  fs::path root;
   Memory mem;
-  ScriptBackend backend;
-  SessionSetup setup;
 };
 
 TEST_F(GraphicsSessionTest, PixelsLieInTheCgaMemoryWithTheRowInterleave) {
