@@ -12,9 +12,12 @@
 #include "exec/var_statements.h"
 #include "ext/graphics_handlers.h"
 #include "ext/graphics_mode.h"
+#include "ext/machine_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
+#include "funcs/packed_functions.h"
+#include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -34,7 +37,9 @@ void NoOperation(Interp& I) {}
 void CommandOrAssignment(Interp& I) {
   uint8_t t = I.mem.byte(I.tp++);
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
-  // not implemented yet: assignments to ema(, mid(, member(, coeff( and file1( to file3(
+  if (t == tok::fn::kMid) return MidAssignment(I);
+  if (t == tok::fn::kMember) return MemberAssignment(I);
+  // not implemented yet: assignments to ema(, coeff( and file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -143,6 +148,11 @@ DispatchTables MakeTables() {
 
   // ---- Extended statements (ext/) ----
   InstallGraphicsHandlers(t);
+  t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
+  t.extStatement[tok::ext::kPoke - 0x80] = PokeStatement;
+  t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
+  t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
+  t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
 
   return t;
 }

@@ -52,6 +52,14 @@ inline WordResult SignedLastWordArgument(Interp& I) {
 // The comma between two arguments ("Syntax error" when missing).
 inline void ExpectComma(Interp& I) { Expect(I, tok::kComma); }
 
+// The arguments of a two-argument function, "a, b )": a in the slot below
+// the top (SecondValue), b on top.
+inline void TwoArguments(Interp& I) {
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalLastArgument(I);
+}
+
 // The failure flag of a word argument, as most functions report it.
 inline uint16_t RequireWord(WordResult w) {
   if (!w.ok) Raise(ErrorCode::IllegalParameter);

@@ -1,13 +1,22 @@
 #include "funcs/function_table.h"
 
 #include "funcs/clock_functions.h"
+#include "funcs/bit_functions.h"
 #include "funcs/condition_lists.h"
+#include "funcs/environment_function.h"
+#include "funcs/find_function.h"
 #include "funcs/integer_functions.h"
+#include "funcs/key_functions.h"
+#include "funcs/memory_functions.h"
+#include "funcs/packed_functions.h"
 #include "funcs/primes.h"
 #include "funcs/random.h"
 #include "funcs/residues.h"
+#include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
+#include "funcs/text_functions.h"
 #include "funcs/variadic.h"
+#include "funcs/width_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
 
@@ -69,6 +78,56 @@ void InstallFunctionHandlers(DispatchTables& t) {
   X(ext::kPosx, PosxFunction);
   X(ext::kPosy, PosyFunction);
   X(ext::kTime1000, Time1000Function);
+
+  // Strings (funcs/string_functions.h, text_functions.h, width_functions.h).
+  F(fn::kLeft, LeftPartFunction);
+  F(fn::kRight, RightPartFunction);
+  F(fn::kMid, MidPartFunction);
+  F(fn::kLen, LenFunction);
+  X(ext::kInstr, InstrFunction);
+  X(ext::kInstr2, Instr2Function);
+  F(fn::kChr, ChrFunction);
+  F(fn::kAsc, AscFunction);
+  F(fn::kSpc, SpcFunction);
+  X(ext::kUpper, UpperFunction);
+  X(ext::kLower, LowerFunction);
+  X(ext::kCutspc, CutspcFunction);
+  X(ext::kCutlspc, CutlspcFunction);
+  X(ext::kType, TypeFunction);
+  F(fn::kStr, StrFunction);
+  F(fn::kVal, ValFunction);
+  F(fn::kEncode, EncodeFunction);
+  F(fn::kDecode, DecodeFunction);
+  X(ext::kHexStr, HexFunction);
+  X(ext::kAttrib, AttribFunction);
+  X(ext::kZenkaku, ZenkakuFunction);
+  X(ext::kHankaku, HankakuFunction);
+  X(ext::kGetenv, GetenvFunction);
+
+  // Packed lists and sorted arrays (funcs/packed_functions.h, find_function.h).
+  F(fn::kPack, PackFunction);
+  F(fn::kMember, MemberFunction);
+  F(fn::kFind, FindFunction);
+
+  // Bits (funcs/bit_functions.h).
+  F(fn::kBit, BitFunction);
+  X(ext::kBitand, BitandFunction);
+  X(ext::kBitor, BitorFunction);
+  X(ext::kBitxor, BitxorFunction);
+  X(ext::kBitset, BitsetFunction);
+  X(ext::kBitreset, BitresetFunction);
+  X(ext::kBitreverse, BitreverseFunction);
+  X(ext::kBitcount, BitcountFunction);
+  F(fn::kSft, SftFunction);
+
+  // Keyboard, memory and ports (funcs/key_functions.h, memory_functions.h).
+  F(fn::kInkey, InkeyFunction);
+  F(fn::kInputStr, InputStrFunction);
+  X(ext::kPeek, PeekFunction);
+  X(ext::kPeekw, PeekwFunction);
+  X(ext::kPeeks, PeeksFunction);
+  X(ext::kVarptr, VarptrFunction);
+  X(ext::kInp, InpFunction);
 
   // Error entries of the catalogue.
   F(fn::kFile1Bare, SyntaxErrorEntry);

@@ -20,6 +20,7 @@
 #include "files/redirection_state.h"
 #include "host/clock.h"
 #include "host/memory.h"
+#include "host/ports.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
 #include "value/value.h"
@@ -177,6 +178,7 @@ struct Interp {
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
+  PortSpace ports;                 // what `out` writes and `inp(` reads
 
   DosFiles* files = nullptr;       // the host file layer every file command goes through
   Graphics* graphics = nullptr;    // the graphics screen's state (ext/graphics_state.h)
