@@ -173,6 +173,24 @@ Illegal parameter
 print dot(0,-1)
 Illegal parameter 
 
+=== the screen lies at segment 0xB800, even rows from 0 and odd rows from 0x2000
+screen: defseg=0xB800: poke 6000,255
+print dot(0,150), dot(7,150), dot(8,150)
+pset (9,151): print peek(0x2000+6001)
+a=get (0,150)-(9,151): print len(a)
+---
+screen: defseg=0xB800: poke 6000,255
+OK 
+print dot(0,150), dot(7,150), dot(8,150)
+ 1       1       0 
+OK 
+pset (9,151): print peek(0x2000+6001)
+ 64 
+OK 
+a=get (0,150)-(9,151): print len(a)
+ 8 
+OK 
+
 === the window maps world coordinates until the next view or screen
 screen: view (0,0)-(100,20)
 window (0,0)-(1,1): print mapx(1), mapy(1), mapx(0.5), mapx(-1)
