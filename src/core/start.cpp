@@ -283,6 +283,7 @@ int RunSession(const SessionSetup& setup) {
   I->clock = &clock;
   InstallHooks(*I);
   GraphicsSession graphics(*I, setup.display);
+  if (setup.display) setup.display->InterruptOnBreak(setup.catchInterrupt);
   keyboard.SetPrintScreen([&I] { ScreenDump(*I, 0); });
 
   // The data space: the machine-stack reserve and the keyword tables.

@@ -51,6 +51,10 @@ class GraphicsDisplay {
   virtual void WaitForKey(int ms) = 0;
   // Shift and Print Screen were pressed in the window since the last call.
   virtual bool TakePrintScreen() = 0;
+  // Ctrl-C and Ctrl-Break in the window also interrupt the process
+  // (SIGINT), as they do at a terminal, so that a running program breaks.
+  // Only for a process that handles SIGINT.
+  virtual void InterruptOnBreak(bool on) = 0;
 };
 
 }  // namespace kalmir

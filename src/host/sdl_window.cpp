@@ -1,6 +1,9 @@
 #include "host/sdl_window.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -60,7 +63,13 @@ class SdlWindow final : public GraphicsDisplay {
       init_ = Init::Pending;
       stop_ = false;
     }
+    // The window's thread takes no signals: an interrupt from the terminal
+    // reaches the interpreter's own thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
     thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     std::unique_lock<std::mutex> lock(mu_);
     started_.wait(lock, [this] { return init_ != Init::Pending; });
     if (init_ == Init::Failed) {
@@ -126,6 +135,7 @@ class SdlWindow final : public GraphicsDisplay {
     keyArrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !keys_.empty(); });
   }
   bool TakePrintScreen() override { return printScreen_.exchange(false); }
+  void InterruptOnBreak(bool on) override { interrupt_ = on; }
 
  private:
   enum class Init { Pending, Ok, Failed };
@@ -146,9 +156,12 @@ class SdlWindow final : public GraphicsDisplay {
   }
 
   void Queue(int key, bool control) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (keys_.size() < 256) keys_.push_back(WindowKey{key, control});
-    keyArrived_.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (keys_.size() < 256) keys_.push_back(WindowKey{key, control});
+      keyArrived_.notify_all();
+    }
+    if (key == 0x03 && control && interrupt_) ::kill(::getpid(), SIGINT);
   }
 
   bool CreateWindow() {
@@ -301,6 +314,7 @@ class SdlWindow final : public GraphicsDisplay {
   std::atomic<bool> open_{false};
   bool failed_ = false;
   std::atomic<bool> printScreen_{false};
+  std::atomic<bool> interrupt_{false};
   std::atomic<uint32_t> wakeEvent_{0};
 
   // Shared with the window's thread under mu_.
