@@ -21,8 +21,6 @@ void InstallGraphicsHandlers(DispatchTables& t) {
   S(tok::kLine, LineStatement);
   S(tok::kCircle, CircleStatement);
   S(tok::kPaint, PaintStatement);
-  S(tok::kColor, ColorStatement);
-  C(tok::cmd::kCls, ClsStatement);
   C(tok::cmd::kPut, PutCommand);
   C(tok::cmd::kCopy, CopyCommand);
   E(tok::ext::kGprint, GprintStatement);

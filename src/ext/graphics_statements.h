@@ -22,13 +22,11 @@ void PutCommand(Interp& I);
 void CircleStatement(Interp& I);
 void PaintStatement(Interp& I);
 
-// `color = (n, c)`: the graphics form of `color` (after the "=").
+// The graphics parts of `color` (exec/console_statements.cpp): `color =
+// (n, c)` after its "=", and `color` alone, which loads the palette again
+// when graphics mode is on. (`cls` 2 and 3: ClearGraphicsView.)
 void ColorPaletteForm(Interp& I);
-// `color` alone, its graphics part: the palette reloaded when graphics mode is on.
 void ResetGraphicsColours(Interp& I);
-// `cls` and `color` with their text and graphics forms (ext/cls_color_statements.cpp).
-void ClsStatement(Interp& I);
-void ColorStatement(Interp& I);
 
 // Functions (ext/graphics_functions.cpp).
 void GetFunction(Interp& I);

@@ -5,6 +5,8 @@
 // through TakeKey and join the keyboard (host/graphics_console.h).
 #pragma once
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 
 namespace kalmir {
@@ -49,12 +51,12 @@ class GraphicsDisplay {
   virtual void DropKeys() = 0;
   // Waits until a key arrives or `ms` milliseconds have passed.
   virtual void WaitForKey(int ms) = 0;
-  // Shift and Print Screen were pressed in the window since the last call.
-  virtual bool TakePrintScreen() = 0;
-  // Ctrl-C and Ctrl-Break in the window also interrupt the process
-  // (SIGINT), as they do at a terminal, so that a running program breaks.
-  // Only for a process that handles SIGINT.
-  virtual void InterruptOnBreak(bool on) = 0;
+  // Where Ctrl-C and Ctrl-Break typed into the window arm the break, as at
+  // a terminal (null: nowhere).
+  virtual void ArmBreakOn(volatile std::sig_atomic_t* flag) = 0;
+  // A flag the window raises while it is open, about 30 times a second and
+  // when keys arrive, so that a running program hands it the picture.
+  virtual void RaiseAttention(std::atomic<bool>* flag) = 0;
 };
 
 }  // namespace kalmir

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +24,7 @@ constexpr int kRows = 200;
 constexpr int kShownHeight = 400;
 constexpr size_t kCgaBytes = 0x4000;
 constexpr int kPollMillis = 15;
+constexpr auto kAttentionInterval = std::chrono::milliseconds(33);
 
 bool Named(const char* var) {
   const char* v = std::getenv(var);
@@ -134,8 +135,8 @@ class SdlWindow final : public GraphicsDisplay {
     std::unique_lock<std::mutex> lock(mu_);
     keyArrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !keys_.empty(); });
   }
-  bool TakePrintScreen() override { return printScreen_.exchange(false); }
-  void InterruptOnBreak(bool on) override { interrupt_ = on; }
+  void ArmBreakOn(volatile std::sig_atomic_t* flag) override { breakFlag_.store(flag); }
+  void RaiseAttention(std::atomic<bool>* flag) override { attention_.store(flag); }
 
  private:
   enum class Init { Pending, Ok, Failed };
@@ -156,12 +157,21 @@ class SdlWindow final : public GraphicsDisplay {
   }
 
   void Queue(int key, bool control) {
+    // Ctrl-C is also the PC's Ctrl-Break: the break is armed before the key
+    // is queued, so that whoever takes the key sees it armed.
+    if (key == 0x03 && control)
+      if (volatile std::sig_atomic_t* flag = breakFlag_.load()) __atomic_store_n(flag, 1, __ATOMIC_SEQ_CST);
     {
       std::lock_guard<std::mutex> lock(mu_);
-      if (keys_.size() < 256) keys_.push_back(WindowKey{key, control});
+      if (key == kPrintScreenKey) keys_.push_front(WindowKey{key, false});
+      else if (keys_.size() < 256) keys_.push_back(WindowKey{key, control});
       keyArrived_.notify_all();
     }
-    if (key == 0x03 && control && interrupt_) ::kill(::getpid(), SIGINT);
+    Attention();
+  }
+
+  void Attention() {
+    if (std::atomic<bool>* flag = attention_.load()) flag->store(true, std::memory_order_relaxed);
   }
 
   bool CreateWindow() {
@@ -208,7 +218,13 @@ class SdlWindow final : public GraphicsDisplay {
     }
     Started(Init::Ok);
     bool closed = false;
+    auto lastAttention = std::chrono::steady_clock::now();
     while (!closed) {
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastAttention >= kAttentionInterval) {
+        Attention();
+        lastAttention = now;
+      }
       SDL_Event e;
       bool redraw = false;
       if (SDL_WaitEventTimeout(&e, kPollMillis)) {
@@ -266,7 +282,7 @@ class SdlWindow final : public GraphicsDisplay {
     bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
     bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
     if (sym == SDLK_PRINTSCREEN) {
-      if (shift) printScreen_ = true;
+      if (shift) Queue(kPrintScreenKey, false);
       return;
     }
     if (sym == SDLK_PAUSE) {
@@ -313,8 +329,8 @@ class SdlWindow final : public GraphicsDisplay {
   bool stop_ = false;
   std::atomic<bool> open_{false};
   bool failed_ = false;
-  std::atomic<bool> printScreen_{false};
-  std::atomic<bool> interrupt_{false};
+  std::atomic<volatile std::sig_atomic_t*> breakFlag_{nullptr};
+  std::atomic<std::atomic<bool>*> attention_{nullptr};
   std::atomic<uint32_t> wakeEvent_{0};
 
   // Shared with the window's thread under mu_.
