@@ -154,19 +154,35 @@ TEST_F(DummyVideo, WindowOpensShowsPicturesAndItsKeysJoinTheKeyboard) {
   terminal.Type("t");
   GraphicsConsole keyboard(terminal, true);
   keyboard.SetDisplay(window.get());
+  volatile std::sig_atomic_t breakArmed = 0;
+  keyboard.ArmBreakOn(&breakArmed);
+  // A batch-like back end has no attention flag: the window raises the
+  // keyboard's own about 30 times a second.
+  const std::atomic<bool>* attention = keyboard.attention();
+  for (int i = 0; i < 200 && !attention->load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(attention->load());
+  keyboard.Service(ScreenView{});
+  EXPECT_FALSE(attention->load());
+
   PushText("w");
   PushKey(SDLK_F5, KMOD_NONE);
   PushKey(SDLK_c, KMOD_LCTRL);
-  // The window's thread queues the keys; the keyboard takes them first, then the terminal's.
+  PushKey(SDLK_PRINTSCREEN, KMOD_LSHIFT);
+  // The window's thread queues the keys; the keyboard takes them first, then
+  // the terminal's. The print-screen key goes ahead of the others.
   WindowKey k;
-  for (int i = 0; i < 200 && !window->PeekKey(&k); ++i)
+  for (int i = 0; i < 200 && !(window->PeekKey(&k) && k.key == kPrintScreenKey); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(keyboard.ReadKey(), kPrintScreenKey);
   EXPECT_EQ(keyboard.ReadKey(), 'w');
   EXPECT_EQ(keyboard.ReadKey(), ExtendedKey(0x3F));
-  EXPECT_TRUE(keyboard.ControlHeld());    // Ctrl-C waits, typed with Ctrl
+  EXPECT_EQ(breakArmed, 1);               // Ctrl-C armed the break as it arrived
+  EXPECT_TRUE(keyboard.ControlHeld());    // and waits, typed with Ctrl
   EXPECT_EQ(keyboard.ReadKey(), 0x03);
   EXPECT_EQ(keyboard.ReadKey(), 't');
 
+  keyboard.ArmBreakOn(nullptr);
   window->Close();
   EXPECT_FALSE(window->isOpen());
   EXPECT_THROW(keyboard.ReadKey(), EndOfInput);   // the terminal's keys have ended
