@@ -6,7 +6,6 @@ exit); a file the Python encoder makes must `gload` to exactly its picture;
 `gsave` of a ".png" name writes the same picture as a PNG.
 """
 
-import argparse
 import os
 import random
 import subprocess
@@ -14,6 +13,9 @@ import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import kalmir_path  # noqa: E402
 
 W, H = 640, 200
 
@@ -69,11 +71,7 @@ def run(kalmir, keys, cwd):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    args = ap.parse_args()
-    kalmir = os.path.abspath(args.kalmir)
+    kalmir = kalmir_path()
     failures = []
     with tempfile.TemporaryDirectory() as work:
         # 1. gsave writes what the Python encoder makes of the screen.
