@@ -376,6 +376,9 @@ void EnterRoutine(Interp& I, int frame, uint16_t routine) {
 RoutineFrame& ReturningFrame(Interp& I) {
   if (I.routineDepth == 0) Raise(ErrorCode::NoGosub);
   RoutineFrame& f = I.routines[I.routineDepth - 1];
+  // A function whose caller's evaluation is gone (a Break or `end` inside
+  // it, then a typed `= x` or `return`): there is nowhere to return to.
+  if (f.inExpression && !f.evaluationWaits) Raise(ErrorCode::CannotDo);
   if (I.saveTop != f.saveMark) Raise(ErrorCode::StackMismatch);
   return f;
 }
@@ -399,6 +402,16 @@ void UserFunctionCall(Interp& I) {
   ++I.tp;  // fn
   int frame = PushFrame(I, true);
   EnterRoutine(I, frame, ResolveCallTarget(I, true));
+  // While the nested statement loop runs, this evaluation waits for the
+  // value; however the loop is left (a return, or an exception that
+  // abandons the evaluation), it waits no more. A frame popped by the return
+  // is dead already, so clearing its flag is harmless.
+  struct Waiting {
+    Interp& I;
+    int frame;
+    ~Waiting() { I.routines[frame].evaluationWaits = false; }
+  } waiting{I, frame};
+  I.routines[frame].evaluationWaits = true;
   I.hooks.runStatements(I, frame + 1);
   // The nested loop also ends when a direct line does; the function has
   // then given no value.

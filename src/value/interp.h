@@ -81,6 +81,10 @@ struct RoutineFrame {
   uint16_t localHeapMark;
   uint32_t emaMark;
   bool inExpression;    // resumes inside the evaluator (function call)
+  // A function call's evaluation still waits for its value; false once a
+  // Break or `end` has abandoned it (the frame stays until the run state is
+  // reset, but nothing can take its value any more).
+  bool evaluationWaits;
 };
 inline constexpr int kRoutineFrames = 50;
 
