@@ -44,6 +44,9 @@ void IntSquare(Arith& ar, ValueRef a);
 // Euclidean division: quotient in A, remainder (never negative) in ar.res.
 // Both must be integers ("Must be integer for \"); B = 0 is "Division by zero".
 void IntDivMod(Arith& ar, ValueRef a, ValueRef b);
+// The Euclidean remainder alone (never negative), into A and into ar.res, with
+// IntDivMod's checks and messages; the quotient is neither formed nor stored.
+void IntMod(Arith& ar, ValueRef a, ValueRef b);
 // Signed comparison: kCmpEqual, kCmpGreater or kCmpLess (A against B). Both
 // integers, or both reals of the same P (the type bits are not looked at).
 int IntCompare(ValueRef a, ValueRef b);

@@ -68,8 +68,7 @@ void DivMod(Arith& ar, ValueRef a, ValueRef b, bool remainder) {
   if (tb != kTypeInteger || (ta != kTypeInteger && ta != kTypeComplex))
     Raise(ErrorCode::IllegalParameter);
   if (ta == kTypeComplex) return CplxDivMod(ar, a, b, remainder);
-  IntDivMod(ar, a, b);
-  if (remainder) numeric::CopyValue(a, ar.res);
+  remainder ? IntMod(ar, a, b) : IntDivMod(ar, a, b);
 }
 
 }  // namespace

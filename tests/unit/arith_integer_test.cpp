@@ -12,6 +12,7 @@ using test::ErrorOf;
 using test::FromZ;
 using test::Machine;
 using test::Shape;
+using test::Str;
 using test::ToZ;
 using test::Words;
 using test::Z;
@@ -41,6 +42,15 @@ struct Kernel : ::testing::Test {
     return e;
   }
   Z Signed(size_t n, bool neg) { return test::MakeSigned(rng, n, test::PickShape(rng), neg); }
+  // IntMod on (x, y) must leave the remainder r in A and in `res`, both
+  // normalised (0 as the typeless 0x0000).
+  void ExpectMod(const Z& x, const Z& y, const Z& r) {
+    Z got;
+    ASSERT_EQ(Run(IntMod, x, y, &got), 0) << Str(x) << " @ " << Str(y);
+    ASSERT_EQ(got, r) << Str(x) << " @ " << Str(y);
+    ASSERT_EQ(Words(a), Words(m.res())) << Str(x) << " @ " << Str(y);
+    ASSERT_FALSE(a.negative());
+  }
 };
 
 // ---- The documented cases ---------------------------------------------------------
@@ -57,20 +67,26 @@ TEST_F(Kernel, DivisionTable) {
     EXPECT_EQ(q, Z(c.q)) << c.a << " \\ " << c.b;
     EXPECT_EQ(ToZ(m.res()), Z(c.r)) << c.a << " @ " << c.b;
     EXPECT_FALSE(q == Z(0) && a.header() != 0) << "zero quotient must be 0x0000";
+    ExpectMod(Z(c.a), Z(c.b), Z(c.r));
   }
 }
 
 TEST_F(Kernel, DivisionErrors) {
-  Z q;
-  EXPECT_EQ(Run(IntDivMod, Z(5), Z(0), &q), kDivZero);
-  EXPECT_EQ(Run(IntDivMod, Z(0), Z(0), &q), kDivZero);
-  // A real on either side: "Must be integer for \", checked before the zero divisor.
-  FromZ(a, Z(3), kRealBit);
-  b.setHeader(0);
-  EXPECT_EQ(ErrorOf([&] { IntDivMod(m.ar, a, b); }), kMustBeIntBs);
-  FromZ(a, Z(3));
-  FromZ(b, Z(1), kRealBit);
-  EXPECT_EQ(ErrorOf([&] { IntDivMod(m.ar, a, b); }), kMustBeIntBs);
+  for (BinaryOp op : {IntDivMod, IntMod}) {
+    Z q;
+    EXPECT_EQ(Run(op, Z(5), Z(0), &q), kDivZero);
+    EXPECT_EQ(Run(op, Z(0), Z(0), &q), kDivZero);
+    // A real on either side: "Must be integer for \", checked before the zero divisor.
+    FromZ(a, Z(3), kRealBit);
+    b.setHeader(0);
+    EXPECT_EQ(ErrorOf([&] { op(m.ar, a, b); }), kMustBeIntBs);
+    FromZ(a, Z(3));
+    FromZ(b, Z(1), kRealBit);
+    EXPECT_EQ(ErrorOf([&] { op(m.ar, a, b); }), kMustBeIntBs);
+    test::SetWords(a, {0x1004, 0x0001, 0x0001, 0x0001, 0x0003});  // 1/3
+    FromZ(b, Z(2));
+    EXPECT_EQ(ErrorOf([&] { op(m.ar, a, b); }), kMustBeIntBs);
+  }
 }
 
 TEST_F(Kernel, AdditionGrowthAndLimit) {
@@ -218,6 +234,7 @@ TEST_F(Kernel, DivModEveryLength) {
       ASSERT_EQ(got, q) << la << " / " << lb;
       ASSERT_EQ(ToZ(m.res()), r) << la << " / " << lb;
       ASSERT_FALSE(m.res().negative());
+      ExpectMod(x, y, r);
     }
   }
 }
@@ -241,6 +258,7 @@ TEST_F(Kernel, DivisionAddBack) {
       ASSERT_EQ(Run(IntDivMod, x, y, &got), 0);
       ASSERT_EQ(got, q) << lb;
       ASSERT_EQ(ToZ(m.res()), r) << lb;
+      ExpectMod(x, y, r);
       ++checked;
     }
   }
@@ -379,6 +397,10 @@ TEST_F(Kernel, OperandsMayAlias) {
     IntDivMod(m.ar, a, a);
     EXPECT_EQ(ToZ(a), Z(1)) << n;
     EXPECT_EQ(m.res().header(), 0);
+    FromZ(a, x);
+    IntMod(m.ar, a, a);
+    EXPECT_EQ(a.header(), 0) << n;
+    EXPECT_EQ(m.res().header(), 0);
   }
 }
 
@@ -386,7 +408,7 @@ TEST_F(Kernel, CorruptLengthIsOverflowNotOverrun) {
   // A header claiming 600 words (say from a damaged file) must not be read past.
   a.setHeader(600);
   FromZ(b, Z(1));
-  for (BinaryOp op : {IntAdd, IntSub, IntMul, IntDivMod, Gcd}) {
+  for (BinaryOp op : {IntAdd, IntSub, IntMul, IntDivMod, IntMod, Gcd}) {
     a.setHeader(600);
     EXPECT_EQ(ErrorOf([&] { op(m.ar, a, b); }), kOverflow);
   }
