@@ -399,6 +399,18 @@ TEST_F(DosFilesTest, RenameTestLeavesTheFileInPlace) {
   EXPECT_EQ(Names(start_ / "LOCKED"), std::vector<std::string>{"OLD.TXT"});
 }
 
+// Where no hard link can be made (here: protected hard links forbid linking
+// another user's file that one may not write), the file is renamed to the
+// scratch name and back, and nothing is left behind.
+TEST_F(DosFilesTest, RenameTestWithoutHardLinksRenamesBack) {
+  WriteHostFile(start_ / "THEIRS.TXT", "theirs");
+  fs::permissions(start_ / "THEIRS.TXT", fs::perms(0644));
+  DosFiles& f = Files();
+  EXPECT_EQ(AsUnprivileged([&] { return int(f.RenameTest("theirs.txt")); }), int(FileError::None));
+  EXPECT_EQ(Names(start_), std::vector<std::string>{"THEIRS.TXT"});
+  EXPECT_EQ(ReadHostFile(start_ / "THEIRS.TXT"), "theirs");
+}
+
 class FindTest : public DosFilesTest {
  protected:
   void SetUp() override {
