@@ -61,7 +61,8 @@ FileError WholeFileWriter::Open(std::string_view name) {
       // not write), but the target itself may be writable: rewrite it in
       // place. That is not safe against a failed write, but it is the only
       // way such a file can be saved at all.
-      if (exists && (err == EACCES || err == EPERM)) return OpenInPlace(err);
+      if (exists && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM))
+        return OpenInPlace(err);
       return FileErrorFromErrno(err);
     }
     if (exists) (void)fchmod(fd, st.st_mode & 07777);  // keep the old file's permissions
@@ -74,13 +75,16 @@ FileError WholeFileWriter::Open(std::string_view name) {
 }
 
 FileError WholeFileWriter::OpenInPlace(int createErrno) {
-  int fd = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  // O_NONBLOCK: should the entry have become a FIFO, the open must not wait.
+  int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileErrorFromErrno(createErrno);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return FileErrorFromErrno(createErrno);
   }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   inPlace_ = true;
   length_ = 0;
