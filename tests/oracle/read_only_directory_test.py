@@ -36,7 +36,8 @@ def main():
     args = ap.parse_args()
     root = os.geteuid() == 0
     failures = []
-    with tempfile.TemporaryDirectory() as work:
+    # As root, under /tmp, which the user nobody can always reach.
+    with tempfile.TemporaryDirectory(dir="/tmp" if root else None) as work:
         os.chmod(work, 0o755)
         kalmir = os.path.join(work, "kalmir")
         shutil.copy(os.path.abspath(args.kalmir), kalmir)
