@@ -299,12 +299,6 @@ x
 
 %end
 
-=== a polynomial cannot be printed yet
-print _x
----
-print _x
-Illegal parameter 
-
 === the item list ends at a token that starts no item; print ends its line before the next statement runs
 print ..
 print eval("1")
