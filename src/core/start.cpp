@@ -1,5 +1,6 @@
 #include "core/start.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -82,11 +83,11 @@ bool EndsWithKm(const std::string& s) {
   return ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K') && (ext[2] == 'm' || ext[2] == 'M');
 }
 
+// A regular file, looked at without opening it: opening a FIFO would wait
+// for a writer before the interpreter has even started.
 bool IsExistingFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Options ParseCommandLine(int argc, char** argv) {

@@ -86,6 +86,13 @@ struct RoutineFrame {
   uint16_t localHeapMark;
   uint32_t emaMark;
   bool inExpression;    // resumes inside the evaluator (function call)
+  // For a function call: the number of step prompts open while its
+  // evaluation waits for the value, in the statement loop that runs the
+  // function; -1 once a Break or `end` has abandoned the evaluation (the
+  // frame stays until the run state is reset, but nothing can take its
+  // value any more). A return is possible only from that statement loop,
+  // not from a line typed at a step prompt opened inside the function.
+  int waitingAtStepPrompts;
 };
 inline constexpr int kRoutineFrames = 50;
 
