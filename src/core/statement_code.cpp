@@ -182,6 +182,29 @@ void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
   StoreRegInt(dst, v, loc.capacity >= 4 * v.n);
 }
 
+// Stores a magnitude below 2^128 with a sign in the scalar target of an
+// assignment done in line: false, with nothing stored, when it does not fit
+// (the general assignment then reports it).
+KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s,
+                                 unsigned __int128 mag, bool neg) {
+  neg = neg && mag != 0;
+  uint8_t* word = img.linear(EntryValueAddress(s.entry));
+  if (s.cls == tok::kVarShort) {
+    if (mag >= 0x8000) return false;
+    Memory::store16(word, uint16_t(uint16_t(mag) | (neg ? kSignBit : 0)));
+    return true;
+  }
+  uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
+  unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
+  uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+  if (words > capacity || capacity < 8) return false;
+  uint8_t* v = img.para(Memory::load16(word));
+  reg::Store64(v + 2, lo);
+  reg::Store64(v + 10, hi);
+  Memory::store16(v, words == 0 ? 0 : uint16_t(words | (neg ? kSignBit : 0)));
+  return true;
+}
+
 // The small assignment in line: both operands integers of up to four words
 // (one limb), the operator one the registers take at once, the result
 // stored in the scalar target when it fits. False, with nothing changed,
@@ -235,21 +258,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
       }
     }
   }
-  neg = neg && mag != 0;
-  uint8_t* dst = img.linear(EntryValueAddress(s.entry));
-  if (s.cls == tok::kVarShort) {
-    if (mag >= 0x8000) return false;
-    Memory::store16(dst, uint16_t(uint16_t(mag) | (neg ? kSignBit : 0)));
-  } else {
-    uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
-    unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
-    uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
-    if (words > capacity || capacity < 8) return false;
-    uint8_t* v = img.para(Memory::load16(dst));
-    reg::Store64(v + 2, lo);
-    reg::Store64(v + 10, hi);
-    Memory::store16(v, uint16_t(words | (neg ? kSignBit : 0)));
-  }
+  if (!StoreInScalar(I, img, s, mag, neg)) return false;
   I.tp = s.next;
   return true;
 }
@@ -357,20 +366,8 @@ KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
   if (!small::RunProgram(I, img, *s.expr, e)) return Missed(s);
   SmallInt v = e[s.expr->firstEntry];
   if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return Missed(s);
-  unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
-  if (s.cls == tok::kVarShort) {
-    if (m >= 0x8000) return false;
-    Memory::store16(word, uint16_t(uint16_t(m) | (v < 0 ? kSignBit : 0)));
-  } else {
-    uint64_t lo = uint64_t(m), hi = uint64_t(m >> 64);
-    unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
-    uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
-    if (words > capacity || capacity < 8) return false;
-    uint8_t* p = img.para(Memory::load16(word));
-    reg::Store64(p + 2, lo);
-    reg::Store64(p + 10, hi);
-    Memory::store16(p, words == 0 ? 0 : uint16_t(words | (v < 0 ? kSignBit : 0)));
-  }
+  if (!StoreInScalar(I, img, s, v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v, v < 0))
+    return false;
   I.tp = s.next;
   s.programMisses = 0;
   return true;
