@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "text/variable_entry.h"
 #include "value/eval_code.h"
 #include "value/interp.h"
 
@@ -24,7 +25,7 @@ inline void NoteImageWrite(Interp& I, uint32_t linear, uint32_t bytes) {
   constexpr uint32_t kCodeFrom = mm::kDataBase + mm::kDirectLine;
   const uint32_t codeTo = mm::kDataBase + I.text.end;
   constexpr uint32_t kTableFrom = mm::ParagraphAddress(mm::kVariableTableSeg);
-  constexpr uint32_t kTableTo = kTableFrom + mm::kVariableEntries * mm::kVariableEntryBytes;
+  constexpr uint32_t kTableTo = kTableFrom + kVariableTableBytes;
   uint32_t end = linear + bytes;
   if ((linear < codeTo && end > kCodeFrom) || (linear < kTableTo && end > kTableFrom)) I.text.Changed();
 }

@@ -82,8 +82,6 @@ inline bool LoadRegInt(const uint8_t* v, RegInt& x) {
   return m >= reg::kLeastOfLength[key] && h != kSignBit;
 }
 
-inline bool RegIsZero(const RegInt& x) { return x.n == 0; }
-
 // Data words of the value.
 inline unsigned RegWords(const RegInt& x) {
   return x.n == 0 ? 0 : 4 * (x.n - 1) + reg::WordsOfLimb(x.w[x.n - 1]);

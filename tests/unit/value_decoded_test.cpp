@@ -168,8 +168,9 @@ TEST_F(DecodedEval, BothWaysAgreeAndSmallResultsAreRight) {
       }
       Wide p = l.value, q = r.value;
       auto small = [](Wide v) { return v > -(Wide(1) << 60) && v < (Wide(1) << 60); };
-      if (text == l.text + op + r.text) {
-        known = known && small(p) && small(q);
+      if (text == l.text + op + r.text && !(small(p) && small(q))) {
+        known = false;  // 128 bits would not hold every product
+      } else if (text == l.text + op + r.text) {
         if (op == "+") expect = p + q;
         else if (op == "-") expect = p - q;
         else if (op == "*") expect = p * q;
