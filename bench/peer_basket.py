@@ -16,7 +16,8 @@ its kind:
   rho      a Pollard-rho factorisation of a product of two 13-digit primes:
            at least 3x faster than PARI/GP
   kernel   loops bound by one function or by the integer kernel (primes with
-           nxtprm(, factorials, a Lucas-Lehmer test, printing): reported
+           nxtprm(, factorials, a Lucas-Lehmer test, printing; the outputs
+           of `print` differ in the blanks around the digits): reported
            against PARI/GP, no goal here
 
     python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME] [--wall]
@@ -78,17 +79,17 @@ def tasks():
         "i = 0\nn = %d\nwhile i < n do i = i + 1 end\nprint(i)\n" % N))
     # Integers of five to eight words.
     add("loop", "s+=(x+i)@m, 8 by 5 words", loop(
-        "s+=(x+i)@m", "s += (x + i) % m", "s += (x + i) % m", None, init=BIG, n=N // 10))
+        "s+=(x+i)@m", "s += (x + i) % m", "s += (x + i) % m", None, init=BIG, n=N // 3))
     add("loop", "s+=(x+i)\\m, 8 by 5 words", loop(
-        "s+=(x+i)\\m", "s += (x + i) // m", "s += (x + i) \\ m", None, init=BIG, n=N // 10))
+        "s+=(x+i)\\m", "s += (x + i) // m", "s += (x + i) \\ m", None, init=BIG, n=N // 3))
     add("loop", "s=s+y*i, 5 words", loop(
-        "s=s+y*i", "s = s + y * i", "s = s + y * i", None, init=BIG, n=N // 10))
+        "s=s+y*i", "s = s + y * i", "s = s + y * i", None, init=BIG, n=N // 3))
     add("loop", "if x+i>y*i then s=s+1, 8 words", loop(
         "if x+i>y*i then s=s+1", "s += 1 if x + i > y * i else 0",
-        "if (x + i > y * i, s++)", None, init=BIG, n=N // 10))
+        "if (x + i > y * i, s++)", None, init=BIG, n=N // 3))
     add("loop", "x=(x*x+1)@n, 80 bits", loop(
         "x=(x*x+1)@n", "x = (x * x + 1) % n", "x = (x * x + 1) % n", None,
-        init=MODULUS, result="x", n=N // 10))
+        init=MODULUS, result="x", n=N // 3))
 
     # ---- Pollard rho: 1000000000039 * 3000000000013 -----------------------------------------
     add("rho", "Pollard rho, 13-digit primes", (
@@ -107,26 +108,26 @@ def tasks():
         None))
 
     # ---- Bound by a function or the kernel ----------------------------------------------------
-    add("kernel", "primes below 10^6 by nxtprm(", (
-        "10 c=0:p=2\n20 while p<1000000\n30 c=c+1:p=nxtprm(p)\n40 wend\n50 print c",
+    add("kernel", "primes below 10^7 by nxtprm(", (
+        "10 c=0:p=2\n20 while p<10000000\n30 c=c+1:p=nxtprm(p)\n40 wend\n50 print c",
         None,
-        "c = 0; p = 2; while (p < 10^6, c++; p = nextprime(p + 1)); print(c)",
+        "c = 0; p = 2; while (p < 10^7, c++; p = nextprime(p + 1)); print(c)",
         None))
-    add("kernel", "1000! x 200", (
-        "10 for r=1 to 200:f=!(1000):next\n20 print f@1000003",
-        "import math\nfor r in range(200):\n    f = math.factorial(1000)\nprint(f % 1000003)\n",
-        "for (r = 1, 200, f = 1000!); print(f % 1000003)",
+    add("kernel", "1000! x 2000", (
+        "10 for r=1 to 2000:f=!(1000):next\n20 print f@1000003",
+        "import math\nfor r in range(2000):\n    f = math.factorial(1000)\nprint(f % 1000003)\n",
+        "for (r = 1, 2000, f = 1000!); print(f % 1000003)",
         None))
     add("kernel", "Lucas-Lehmer M4253", (
         "10 p=4253:m=2^p-1:s=4\n20 for i=1 to p-2:s=(s*s-2)@m:next\n30 print s=0",
         "p = 4253\nm = 2**p - 1\ns = 4\nfor i in range(p - 2):\n    s = (s * s - 2) % m\nprint(int(s == 0))\n",
         "p = 4253; m = 2^p - 1; s = 4; for (i = 1, p - 2, s = (s*s - 2) % m); print(s == 0)",
         None))
-    add("kernel", "print 7^3000 x 300", (
-        "10 x=7^3000\n20 for i=1 to 300:print x:next",
+    add("kernel", "print 7^3000 x 3000", (
+        "10 x=7^3000\n20 for i=1 to 3000:print x:next",
         "import sys\nsys.set_int_max_str_digits(10000) if hasattr(sys, 'set_int_max_str_digits') else 0\n"
-        "x = 7**3000\nfor i in range(300):\n    print(x)\n",
-        "x = 7^3000; for (i = 1, 300, print(x))",
+        "x = 7**3000\nfor i in range(3000):\n    print(x)\n",
+        "x = 7^3000; for (i = 1, 3000, print(x))",
         None))
     return t
 

@@ -16,6 +16,7 @@ Benchmarks report figures; they never pass or fail.
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -43,11 +44,11 @@ class Bench:
         times, out = [], None
         for _ in range(self.repeat):
             t0 = time.perf_counter()
-            c0 = os.times()
+            c0 = resource.getrusage(resource.RUSAGE_CHILDREN)
             p = subprocess.run(argv, input=stdin_text.encode("latin-1"), stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
-            c1 = os.times()
-            cpu = (c1.children_user - c0.children_user) + (c1.children_system - c0.children_system)
+            c1 = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu = (c1.ru_utime - c0.ru_utime) + (c1.ru_stime - c0.ru_stime)
             times.append(time.perf_counter() - t0 if self.wall else cpu)
             out = p.stdout.decode("latin-1").strip()
             if p.returncode != 0:
