@@ -261,7 +261,9 @@ TEST_F(TranscendentalTest, RealAndComplexExponents) {
   EXPECT_EQ(EvalWords("(-8)^0.5"), EvalWords("exp(0.5*log(-8))"));
   EXPECT_EQ(Eval("(-8)^0.5").type(), kTypeComplex);
   EXPECT_EQ(EvalError("2^(1//2)"), Err(ErrorCode::IllegalParameter));
-  EXPECT_EQ(EvalError("0^0.5"), Err(ErrorCode::IllegalParameter));  // log 0
+  // A zero base is 0 whatever the exponent, before its type is looked at.
+  for (const char* e : {"0^0.5", "0^(-2.5)", "0^(1+#i)"})
+    EXPECT_EQ(EvalWords(e), (W{0})) << e;
   EXPECT_EQ(EvalError("\"a\"^0.5"), Err(ErrorCode::IllegalParameter));
   EXPECT_EQ(EvalError("10^6000.5"), Err(ErrorCode::Overflow));
 }
