@@ -390,7 +390,9 @@ const StmtCode* IfFalseBranch(Interp& I, const StmtCode& s, bool fixed) {
   return fixed ? Linked(I, s, I.tp) : nullptr;
 }
 
-const StmtCode* RunIf(Interp& I, const StmtCode& s) {
+// The truth of a condition (`if`, `while`) by the executor, `not` applied.
+// `fixed`: it ran from its code and the text is as it was, so the links hold.
+bool ConditionByExecutor(Interp& I, const StmtCode& s, bool& fixed) {
   uint32_t generation = I.text.generation;
   const uint16_t base = I.calc.top;
   ExprRunner r(I, base);
@@ -414,9 +416,55 @@ const StmtCode* RunIf(Interp& I, const StmtCode& s) {
       I.calc.top = base;
       break;
   }
-  bool fixed = (o == ExprOutcome::kDone || o == ExprOutcome::kSmall) && generation == I.text.generation;
-  if (truth != s.invert) return fixed ? Next(I, s) : nullptr;
+  fixed = (o == ExprOutcome::kDone || o == ExprOutcome::kSmall) && generation == I.text.generation;
+  return truth != s.invert;
+}
+
+// The truth of a condition: by the small tier in line while its values are
+// small numbers, else by the executor.
+KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, bool& fixed) {
+  SmallInt e[8];
+  if (TryProgram(s)) {
+    I.tp = s.at;
+    if (small::RunProgram(I, img, *s.expr, e)) {
+      s.programMisses = 0;
+      fixed = true;
+      return (e[0] != 0) != s.invert;
+    }
+  }
+  if (s.program) Missed(s);
+  return ConditionByExecutor(I, s, fixed);
+}
+
+const StmtCode* RunIf(Interp& I, const StmtCode& s) {
+  bool fixed;
+  if (ConditionByExecutor(I, s, fixed)) return fixed ? Next(I, s) : nullptr;
   return IfFalseBranch(I, s, fixed);
+}
+
+// The test of a `while` whose LinkSlot is filled, also run by its `wend`: on
+// with the body when the condition holds, else after the `wend`.
+KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w) {
+  bool fixed;
+  if (ConditionHolds(I, img, w, fixed)) return fixed ? Next(I, w) : nullptr;
+  I.tp = I.mem.word(uint16_t(w.pos + 1));
+  return fixed ? Linked(I, w, I.tp) : nullptr;
+}
+
+// `while`: its first execution (an empty LinkSlot) is the handler's, which
+// pairs it with its `wend`.
+KALMIR_INLINE const StmtCode* RunWhile(Interp& I, ImageView img, const StmtCode& s) {
+  if (I.mem.word(uint16_t(s.pos + 1)) == 0) return RunHandler(I, s);
+  return WhileTest(I, img, s);
+}
+
+// `wend`: the test of the `while` its LinkSlot names, from that statement's
+// code; the handler's when there is no such code.
+KALMIR_INLINE const StmtCode* RunWend(Interp& I, ImageView img, const StmtCode& s) {
+  uint16_t whileSlot = I.mem.word(uint16_t(s.pos + 1));
+  const StmtCode* w = whileSlot != 0 ? Linked(I, s, uint16_t(whileSlot - 1)) : nullptr;
+  if (!w || w->kind != StmtKind::kWhile || I.mem.word(whileSlot) == 0) return RunHandler(I, s);
+  return WhileTest(I, img, *w);
 }
 
 // ---- Decoding --------------------------------------------------------------------------
@@ -508,14 +556,15 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   return s;
 }
 
-StmtCode* DecodeIf(Interp& I, uint16_t pos) {
+// `if` and `while`: the token, its LinkSlot, then the condition.
+StmtCode* DecodeCondition(Interp& I, uint16_t pos, StmtRun run, StmtKind kind) {
   uint16_t at = uint16_t(pos + 3);
   bool invert = I.mem.byte(at) == tok::kNot;
   if (invert) ++at;
   const ExprCode* e = DecodeExpression(I, at, 0, 0);
   if (!e) return nullptr;
   uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
-  StmtCode* s = NewCode(I, pos, RunIf, end, true, StmtKind::kIf);
+  StmtCode* s = NewCode(I, pos, run, end, true, kind);
   if (!s) return nullptr;
   s->invert = invert;
   s->at = at;
@@ -572,14 +621,20 @@ StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
         uint16_t link = uint16_t(pos + 1);
         if (mem.word(link) == 0) return NewCode(I, pos, RunPlainItem, 0, false);
         uint16_t first = uint16_t(link + kRecordHeaderBytes);
-        if (mem.byte(first) == tok::kLabel) first = uint16_t(first + 4 + mem.byte(uint16_t(first + 1)));
+        if (mem.byte(first) == tok::kLabel)
+          first = uint16_t(first + 4 + mem.byte(uint16_t(first + 1)));
         return NewCode(I, pos, RunLineEnd, first, false, StmtKind::kLineEnd);
       }
       case tok::kNext:
         return DecodeNext(I, pos);
       case tok::kIf:
-        s = DecodeIf(I, pos);
+        s = DecodeCondition(I, pos, RunIf, StmtKind::kIf);
         break;
+      case tok::kWhile:
+        s = DecodeCondition(I, pos, RunHandler, StmtKind::kWhile);
+        break;
+      case tok::kWend:
+        return NewCode(I, pos, RunHandler, 0, true, StmtKind::kWend);
       case tok::kInc:
       case tok::kDec:
         s = DecodeIncDec(I, pos);
@@ -630,17 +685,20 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
         s = RunAssign(I, *s);
         break;
       case StmtKind::kIf: {
-        SmallInt e[8];
-        if (!TryProgram(*s) || !small::RunProgram(I, img, *s->expr, e)) {
-          if (s->program) Missed(*s);
-          s = RunIf(I, *s);
-          break;
-        }
-        s->programMisses = 0;
-        s = (e[0] != 0) != s->invert ? (I.tp = s->next, Next(I, *s)) : IfFalseBranch(I, *s, true);
+        bool fixed;
+        s = ConditionHolds(I, img, *s, fixed) ? (fixed ? Next(I, *s) : nullptr)
+                                              : IfFalseBranch(I, *s, fixed);
         if (s) continue;
         break;
       }
+      case StmtKind::kWhile:
+        s = RunWhile(I, img, *s);
+        if (s) continue;
+        break;
+      case StmtKind::kWend:
+        s = RunWend(I, img, *s);
+        if (s) continue;
+        break;
       default:
         s = s->run(I, *s);
         break;
@@ -655,7 +713,11 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
 }
 
 const StmtCode* StatementAt(Interp& I, uint16_t pos, bool mayReclaim) {
-  static const StmtCode kPlainItem{RunPlainItem};
+  static const StmtCode kPlainItem = [] {
+    StmtCode s;
+    s.run = RunPlainItem;
+    return s;
+  }();
   if (!Decodable(I, pos)) return &kPlainItem;
   I.code.Sync(I.text.generation, mayReclaim && I.code.loops == 1);
   if (const StmtCode* s = I.code.FindStmt(pos)) return s;

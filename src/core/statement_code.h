@@ -31,6 +31,8 @@ enum class StmtKind : uint8_t {
   kNext,      // `next`
   kAssign,    // an assignment (a small one in line, the others through `run`)
   kIf,        // `if` (a small condition in line, the others through `run`)
+  kWhile,     // `while`: its test as `if`'s (the first execution by the handler)
+  kWend,      // `wend`: the test of its `while`, from that statement's code
 };
 
 struct StmtCode {
@@ -61,7 +63,8 @@ struct StmtCode {
   mutable uint8_t programMisses = 0;
   // Links made on first use (valid while the code is: same text generation).
   mutable const StmtCode* nextCode = nullptr;
-  mutable uint16_t linkPos = 0;                // `next`: the body; `if`: the false branch
+  // `next`: the body; `if`, `while`: the false branch; `wend`: its `while`.
+  mutable uint16_t linkPos = 0;
   mutable const StmtCode* linkCode = nullptr;
 };
 
