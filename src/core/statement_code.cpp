@@ -353,20 +353,20 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
 // when a value is beyond the small tier or the result does not fit.
 KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
   if (!TryProgram(s)) return false;
-  SmallInt e[8];
+  LineInt e[8];
   uint8_t* word = img.linear(EntryValueAddress(s.entry));
   if (s.token != 0) {  // op=: the target's value is entry 0
     if (s.cls == tok::kVarShort) {
       uint16_t w = Memory::load16(word);
-      e[0] = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);
+      e[0] = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
     } else if (!small::SmallAt(img.para(Memory::load16(word)), e[0])) {
       return Missed(s);
     }
   }
   if (!small::RunProgram(I, img, *s.expr, e)) return Missed(s);
-  SmallInt v = e[s.expr->firstEntry];
+  LineInt v = e[s.expr->firstEntry];
   if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return Missed(s);
-  if (!StoreInScalar(I, img, s, v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v, v < 0))
+  if (!StoreInScalar(I, img, s, small::Magnitude(v), v < 0))
     return false;
   I.tp = s.next;
   s.programMisses = 0;
@@ -423,7 +423,7 @@ bool ConditionByExecutor(Interp& I, const StmtCode& s, bool& fixed) {
 // The truth of a condition: by the small tier in line while its values are
 // small numbers, else by the executor.
 KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, bool& fixed) {
-  SmallInt e[8];
+  LineInt e[8];
   if (TryProgram(s)) {
     I.tp = s.at;
     if (small::RunProgram(I, img, *s.expr, e)) {

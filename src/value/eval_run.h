@@ -159,37 +159,59 @@ inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
   return nullptr;
 }
 
-// ---- The small tier, in line ----------------------------------------------------------
+// ---- The small tiers, in line ----------------------------------------------------------
+
+// Two number types run the small tier's code: the executor's SmallInt
+// (magnitude below 2^127), and for the statements done in line `LineInt`,
+// a signed 64-bit number of magnitude below 2^63, whose operations are
+// single instructions; a value beyond it sends such a statement to the
+// executor, which has the wider tier.
+using LineInt = int64_t;
 
 namespace small {
 
-inline constexpr SmallInt kMax = ~((unsigned __int128)1 << 127);  // 2^127 - 1
-inline constexpr SmallInt kMin = -kMax;
+template <class N>
+inline constexpr N kMax = sizeof(N) == 8 ? N(INT64_MAX) : N(~((unsigned __int128)1 << 127));
 
-inline bool InRange(SmallInt v) { return v >= kMin; }  // -2^127 is beyond the tier
-inline bool FitsLimb(SmallInt v) { return v >= INT64_MIN + 1 && v <= INT64_MAX; }
+template <class N>
+inline bool InRange(N v) { return v >= -kMax<N>; }  // -2^63 (-2^127) is beyond the tier
+template <class N>
+inline bool FitsLimb(N v) { return sizeof(N) == 8 || (v >= INT64_MIN + 1 && v <= INT64_MAX); }
 
 // The integer Value at p as a small number: false for any other value.
-inline bool SmallAt(const uint8_t* p, SmallInt& v) {
+template <class N>
+inline bool SmallAt(const uint8_t* p, N& v) {
   uint16_t h = Memory::load16(p);
   unsigned key = h & 0x7FFF;
   if (key <= 4) {
     uint64_t m = reg::Load64(p + 2) & reg::kLowWords[key];
     if (m < reg::kLeastOfLength[key] || h == kSignBit) return false;
-    v = (h & kSignBit) ? -SmallInt(m) : SmallInt(m);
+    if (sizeof(N) == 8 && (m >> 63)) return false;
+    v = (h & kSignBit) ? -N(m) : N(m);
     return true;
   }
-  if (key > 8) return false;
-  uint64_t lo = reg::Load64(p + 2), hi = reg::Load64(p + 10) & reg::kLowWords[key - 4];
-  if (hi < reg::kLeastOfLength[key - 4] || (hi >> 63)) return false;
-  SmallInt m = (SmallInt(hi) << 64) | lo;
-  v = (h & kSignBit) ? -m : m;
-  return true;
+  if constexpr (sizeof(N) == 8) {
+    return false;
+  } else {
+    if (key > 8) return false;
+    uint64_t lo = reg::Load64(p + 2), hi = reg::Load64(p + 10) & reg::kLowWords[key - 4];
+    if (hi < reg::kLeastOfLength[key - 4] || (hi >> 63)) return false;
+    N m = (N(hi) << 64) | lo;
+    v = (h & kSignBit) ? -m : m;
+    return true;
+  }
+}
+
+// The magnitude of a small number.
+template <class N>
+inline unsigned __int128 Magnitude(N v) {
+  return v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
 }
 
 // A small number written as an integer Value (the place has room for eight words).
-inline void StoreSmallValue(uint8_t* p, SmallInt v) {
-  unsigned __int128 m = v < 0 ? (unsigned __int128)(-v) : (unsigned __int128)v;
+template <class N>
+inline void StoreSmallValue(uint8_t* p, N v) {
+  unsigned __int128 m = Magnitude(v);
   uint64_t lo = uint64_t(m), hi = uint64_t(m >> 64);
   reg::Store64(p + 2, lo);
   reg::Store64(p + 10, hi);
@@ -198,7 +220,8 @@ inline void StoreSmallValue(uint8_t* p, SmallInt v) {
 }
 
 // Euclidean division of small numbers (b != 0): 0 <= m < |b|.
-inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
+template <class N>
+inline void SmallDivMod(N a, N b, N& q, N& m) {
   if (FitsLimb(a) && FitsLimb(b)) {
     int64_t x = int64_t(a), y = int64_t(b);
     q = x / y;
@@ -213,23 +236,20 @@ inline void SmallDivMod(SmallInt a, SmallInt b, SmallInt& q, SmallInt& m) {
   }
 }
 
-}  // namespace small
-
-namespace small {
-
 // An operand as a small number: an entry of `entries`, or read in place.
-[[gnu::always_inline]] inline bool OperandValue(ImageView img, const SmallInt* entries,
-                                                const Operand& o, SmallInt& v) {
+template <class N>
+[[gnu::always_inline]] inline bool OperandValue(ImageView img, const N* entries, const Operand& o,
+                                                N& v) {
   switch (o.src) {
     case Src::kEntry:
       v = entries[o.slot];
       return true;
     case Src::kSmall:
-      v = SmallInt(o.imm);
+      v = N(o.imm);
       return true;
     case Src::kShortVar: {
       uint16_t w = Memory::load16(img.linear(o.imm));
-      v = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);
+      v = (w & kSignBit) ? -N(w & 0x7FFF) : N(w & 0x7FFF);
       return true;
     }
     case Src::kLongVar:
@@ -242,21 +262,21 @@ namespace small {
 
 // A small operator: false when the operator or the result is beyond the
 // small tier. `@` and `\` write res, as the kernel does.
-[[gnu::always_inline]] inline bool Operator(Interp& I, uint8_t t, SmallInt a, SmallInt b,
-                                            SmallInt& r) {
+template <class N>
+[[gnu::always_inline]] inline bool Operator(Interp& I, uint8_t t, N a, N b, N& r) {
   switch (t) {
     case tok::kPlus: return !__builtin_add_overflow(a, b, &r) && small::InRange(r);
     case tok::kMinus: return !__builtin_sub_overflow(a, b, &r) && small::InRange(r);
     case tok::kMul:
-      if (small::FitsLimb(a) && small::FitsLimb(b)) {  // one product instruction, no overflow
-        r = SmallInt(int64_t(a)) * int64_t(b);
+      if (sizeof(N) > 8 && small::FitsLimb(a) && small::FitsLimb(b)) {  // one product, no overflow
+        r = N(int64_t(a)) * int64_t(b);
         return true;
       }
       return !__builtin_mul_overflow(a, b, &r) && small::InRange(r);
     case tok::kMod:
     case tok::kIdiv: {
       if (b == 0) Raise(ErrorCode::DivisionByZero);
-      SmallInt q, m;
+      N q, m;
       small::SmallDivMod(a, b, q, m);
       small::StoreSmallValue(I.res().bytes(), m);
       r = t == tok::kMod ? m : q;
@@ -301,13 +321,14 @@ namespace small {
 // running the code again would not do the same way (`@` and `\` may have
 // written res; running them again writes the same), so the general path
 // then runs it from the start.
+template <class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
-                                              SmallInt* entries) {
+                                              N* entries) {
   if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
       I.opTop + c.maxOps > int(I.ops.size()))
     return false;
   for (const ExprOp* op = c.ops;; ++op) {
-    SmallInt a, b;
+    N a, b;
     switch (op->kind) {
       case OpKind::kLoad:
         if (!OperandValue(img, entries, op->a, entries[op->dst])) return false;
