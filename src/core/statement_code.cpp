@@ -23,42 +23,6 @@ namespace {
 
 #define KALMIR_INLINE [[gnu::always_inline]] inline
 
-// An integer of up to four words, the operands of the small assignments.
-struct OneLimb {
-  uint64_t m;
-  bool neg;
-};
-
-// An operand of a small assignment in one limb: false when it is not an
-// integer of up to four words (in normal form, as LoadRegInt takes it).
-KALMIR_INLINE bool LoadOneLimb(ImageView img, const Operand& o, OneLimb& x) {
-  const uint8_t* p;
-  switch (o.src) {
-    case Src::kSmall:
-      x = {o.imm, false};
-      return true;
-    case Src::kShortVar: {
-      uint16_t w = Memory::load16(img.linear(o.imm));
-      x = {uint64_t(w & 0x7FFF), (w & kSignBit) != 0 && (w & 0x7FFF) != 0};
-      return true;
-    }
-    case Src::kLongVar:
-      p = img.para(Memory::load16(img.linear(o.imm)));
-      break;
-    case Src::kLiteral:
-      p = img.ds(uint16_t(o.imm));
-      break;
-    default:
-      return false;
-  }
-  uint16_t h = Memory::load16(p);
-  unsigned key = h & 0x7FFF;
-  if (key > 4) return false;
-  x.m = reg::Load64(p + 2) & reg::kLowWords[key];
-  x.neg = (h & kSignBit) != 0;
-  return x.m >= reg::kLeastOfLength[key] && h != kSignBit;
-}
-
 // ---- Links ---------------------------------------------------------------------------
 
 // The statement at the fall-through position, linked on first use.
@@ -182,33 +146,27 @@ void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
   StoreRegInt(dst, v, loc.capacity >= 4 * v.n);
 }
 
-// Stores a magnitude below 2^128 with a sign in the scalar target of an
-// assignment done in line: false, with nothing stored, when it does not fit
-// (the general assignment then reports it).
-KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s,
-                                 unsigned __int128 mag, bool neg) {
-  neg = neg && mag != 0;
+// Stores a small number in the scalar target of an assignment done in
+// line: false, with nothing stored, when it does not fit (the general
+// assignment then reports it).
+KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, LineInt v) {
+  uint64_t mag = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+  uint16_t sign = v < 0 ? kSignBit : 0;
   uint8_t* word = img.linear(EntryValueAddress(s.entry));
   if (s.cls == tok::kVarShort) {
     if (mag >= 0x8000) return false;
-    Memory::store16(word, uint16_t(uint16_t(mag) | (neg ? kSignBit : 0)));
+    Memory::store16(word, uint16_t(mag | sign));
     return true;
   }
-  uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
-  unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
+  unsigned words = mag ? reg::WordsOfLimb(mag) : 0;
   uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
-  if (words > capacity || capacity < 8) return false;
-  uint8_t* v = img.para(Memory::load16(word));
-  reg::Store64(v + 2, lo);
-  reg::Store64(v + 10, hi);
-  Memory::store16(v, words == 0 ? 0 : uint16_t(words | (neg ? kSignBit : 0)));
+  if (words > capacity || capacity < 4) return false;
+  uint8_t* p = img.para(Memory::load16(word));
+  reg::Store64(p + 2, mag);
+  Memory::store16(p, words == 0 ? 0 : uint16_t(words | sign));
   return true;
 }
 
-// The small assignment in line: both operands integers of up to four words
-// (one limb), the operator one the registers take at once, the result
-// stored in the scalar target when it fits. False, with nothing changed,
-// for anything else: the general assignment below then does it all.
 // Whether to try the small tier in line: not while it keeps missing.
 KALMIR_INLINE bool TryProgram(const StmtCode& s) {
   return s.program && (s.programMisses < 4 || (++s.programMisses & 63) == 0);
@@ -218,47 +176,17 @@ KALMIR_INLINE bool Missed(const StmtCode& s) {
   return false;
 }
 
+// The small assignment in line: `v = a` or `v = a op b` of leaves that are
+// small numbers (LineInt), the result stored in the scalar target when it
+// fits. False for anything else, with nothing changed but `res`, which `@`
+// and `\` write and the general assignment then writes again alike.
 KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
-  OneLimb x, y;
-  if (!LoadOneLimb(img, s.fa, x)) return false;
-  unsigned __int128 mag;
-  bool neg;
-  if (s.fop == 0) {
-    mag = x.m;
-    neg = x.neg;
-  } else {
-    if (!LoadOneLimb(img, s.fb, y)) return false;
-    switch (s.fop) {
-      case tok::kMinus:
-        y.neg = !y.neg;
-        [[fallthrough]];
-      case tok::kPlus:
-        if (x.neg == y.neg) {
-          mag = (unsigned __int128)x.m + y.m;
-          neg = x.neg;
-        } else if (x.m >= y.m) {
-          mag = x.m - y.m;
-          neg = x.neg;
-        } else {
-          mag = y.m - x.m;
-          neg = y.neg;
-        }
-        break;
-      case tok::kMul:
-        mag = (unsigned __int128)x.m * y.m;
-        neg = x.neg != y.neg;
-        break;
-      default: {  // a comparison
-        int code = x.neg != y.neg ? (x.neg ? 4 : 2)
-                   : x.m == y.m   ? 1
-                   : (x.m > y.m) != x.neg ? 2 : 4;
-        mag = (code & (s.fop & 7)) != 0;
-        neg = false;
-        break;
-      }
-    }
-  }
-  if (!StoreInScalar(I, img, s, mag, neg)) return false;
+  LineInt x, y;
+  if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
+  if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||
+                     !small::Operator(I, s.fop, x, y, x)))
+    return false;
+  if (!StoreInScalar(I, img, s, x)) return false;
   I.tp = s.next;
   return true;
 }
@@ -366,7 +294,7 @@ KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
   if (!small::RunProgram(I, img, *s.expr, e)) return Missed(s);
   LineInt v = e[s.expr->firstEntry];
   if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return Missed(s);
-  if (!StoreInScalar(I, img, s, small::Magnitude(v), v < 0))
+  if (!StoreInScalar(I, img, s, v))
     return false;
   I.tp = s.next;
   s.programMisses = 0;
@@ -488,8 +416,10 @@ constexpr bool IsOperatorToken(uint8_t t) {
 }
 
 bool IsLeaf(const Operand& o) { return o.src != Src::kEntry; }
+// The operators the small tier does at once (small::Operator).
 bool IsSmallOperator(uint8_t t) {
-  return t == tok::kPlus || t == tok::kMinus || t == tok::kMul || (t >= tok::kEq && t <= tok::kNe);
+  return t == tok::kPlus || t == tok::kMinus || t == tok::kMul || t == tok::kMod ||
+         t == tok::kIdiv || t == tok::kAnd || t == tok::kOr || (t >= tok::kEq && t <= tok::kNe);
 }
 
 // Whether an assignment has the shape the loop does in line: a scalar target
