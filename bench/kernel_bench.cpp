@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ void CountAllocations(benchmark::State& state, long before) {
 
 // ---- The pairs ------------------------------------------------------------------------
 
-enum class Op { AddSub, Add, Sub, Mul, Sqr, DivMod, Cmp, Gcd, AddWord, ToDecimal };
+enum class Op { AddSub, Add, Sub, Mul, Sqr, DivMod, Mod, Cmp, Gcd, AddWord, ToDecimal };
 
 const char* OpName(Op op) {
   switch (op) {
@@ -116,6 +117,7 @@ const char* OpName(Op op) {
     case Op::Mul: return "mul";
     case Op::Sqr: return "sqr";
     case Op::DivMod: return "divmod";
+    case Op::Mod: return "mod";
     case Op::Cmp: return "cmp";
     case Op::Gcd: return "gcd";
     case Op::AddWord: return "addword";
@@ -139,6 +141,7 @@ void Kalmir(benchmark::State& state, Op op, size_t la, size_t lb) {
       case Op::Mul: s.Reset(); IntMul(s.ar, s.a, s.b); break;
       case Op::Sqr: s.Reset(); IntSquare(s.ar, s.a); break;
       case Op::DivMod: s.Reset(); IntDivMod(s.ar, s.a, s.b); break;
+      case Op::Mod: s.Reset(); IntMod(s.ar, s.a, s.b); break;
       case Op::Cmp: benchmark::DoNotOptimize(IntCompare(s.a, s.b)); break;
       case Op::Gcd: s.Reset(); Gcd(s.ar, s.a, s.b); break;
       case Op::AddWord: s.Reset(); AddWord(s.a, 12345); break;
@@ -165,6 +168,7 @@ void Gmp(benchmark::State& state, Op op, size_t la, size_t lb) {
       case Op::Mul: mpz_mul(s.zr, s.za, s.zb); break;
       case Op::Sqr: mpz_mul(s.zr, s.za, s.za); break;
       case Op::DivMod: mpz_tdiv_qr(s.zq, s.zr, s.za, s.zb); break;
+      case Op::Mod: mpz_tdiv_r(s.zr, s.za, s.zb); break;
       case Op::Cmp: benchmark::DoNotOptimize(mpz_cmp(s.za, s.zb)); break;
       case Op::Gcd: mpz_gcd(s.zr, s.za, s.zb); break;
       case Op::AddWord: mpz_add_ui(s.zr, s.za, 12345); break;
@@ -178,6 +182,81 @@ void RegisterPair(Op op, size_t la, size_t lb) {
   std::string key = std::string(OpName(op)) + " " + std::to_string(la) + "x" + std::to_string(lb) + "w";
   benchmark::RegisterBenchmark((key + " | kalmir").c_str(), Kalmir, op, la, lb);
   benchmark::RegisterBenchmark((key + " | gmp").c_str(), Gmp, op, la, lb);
+}
+
+// ---- The word-array layer against GMP's mpn ------------------------------------------
+
+// Operand sizes are given in 16-bit words (as values count them) and rounded
+// up to limbs; both sides get the same limbs. "mod" is kalmir's remainder-only
+// division against GMP's full mpn_tdiv_qr (GMP has no remainder-only form).
+enum class MpnOp { Mul, Sqr, DivQR, Mod };
+
+const char* MpnOpName(MpnOp op) {
+  switch (op) {
+    case MpnOp::Mul: return "mpn mul";
+    case MpnOp::Sqr: return "mpn sqr";
+    case MpnOp::DivQR: return "mpn divqr";
+    case MpnOp::Mod: return "mpn mod";
+  }
+  return "?";
+}
+
+struct MpnOperands {
+  std::vector<Limb> a, b, q, r, scratch;
+  size_t an, bn;
+  MpnOperands(size_t aw, size_t bw) {
+    std::vector<uint16_t> x = RandomWords(aw), y = RandomWords(bw);
+    a.resize(LimbsForWords(aw) + 1);
+    b.resize(LimbsForWords(bw) + 1);
+    an = LoadWords(reinterpret_cast<const uint8_t*>(x.data()), aw, a.data());
+    bn = LoadWords(reinterpret_cast<const uint8_t*>(y.data()), bw, b.data());
+    q.resize(an + 1);
+    r.resize(an + bn);
+    scratch.resize(std::max(MpnMulScratch(an), MpnDivScratch(an, bn)));
+  }
+};
+
+void MpnKalmir(benchmark::State& state, MpnOp op, size_t aw, size_t bw) {
+  MpnOperands o(aw, bw);
+  for (auto _ : state) {
+    switch (op) {
+      case MpnOp::Mul: MpnMul(o.r.data(), o.a.data(), o.an, o.b.data(), o.bn, o.scratch.data()); break;
+      case MpnOp::Sqr: MpnSqr(o.r.data(), o.a.data(), o.an, o.scratch.data()); break;
+      case MpnOp::DivQR:
+        MpnDivQR(o.q.data(), o.r.data(), o.a.data(), o.an, o.b.data(), o.bn, o.scratch.data());
+        break;
+      case MpnOp::Mod:
+        MpnDivQR(nullptr, o.r.data(), o.a.data(), o.an, o.b.data(), o.bn, o.scratch.data());
+        break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void MpnGmp(benchmark::State& state, MpnOp op, size_t aw, size_t bw) {
+  MpnOperands o(aw, bw);
+  auto* r = reinterpret_cast<mp_limb_t*>(o.r.data());
+  auto* q = reinterpret_cast<mp_limb_t*>(o.q.data());
+  auto* a = reinterpret_cast<const mp_limb_t*>(o.a.data());
+  auto* b = reinterpret_cast<const mp_limb_t*>(o.b.data());
+  for (auto _ : state) {
+    switch (op) {
+      case MpnOp::Mul:
+        if (o.an == o.bn) mpn_mul_n(r, a, b, mp_size_t(o.an));
+        else mpn_mul(r, a, mp_size_t(o.an), b, mp_size_t(o.bn));
+        break;
+      case MpnOp::Sqr: mpn_sqr(r, a, mp_size_t(o.an)); break;
+      case MpnOp::DivQR:
+      case MpnOp::Mod: mpn_tdiv_qr(q, r, 0, a, mp_size_t(o.an), b, mp_size_t(o.bn)); break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterMpnPair(MpnOp op, size_t aw, size_t bw) {
+  std::string key = std::string(MpnOpName(op)) + " " + std::to_string(aw) + "x" + std::to_string(bw) + "w";
+  benchmark::RegisterBenchmark((key + " | kalmir").c_str(), MpnKalmir, op, aw, bw);
+  benchmark::RegisterBenchmark((key + " | gmp").c_str(), MpnGmp, op, aw, bw);
 }
 
 // ---- Threshold tuning on the word-array layer ------------------------------------------
@@ -207,16 +286,33 @@ void RegisterAll() {
   }
   RegisterPair(Op::Add, 540, 540);
   RegisterPair(Op::Mul, 270, 270);
+  RegisterPair(Op::Mul, 135, 135);
+  RegisterPair(Op::Mul, 40, 40);
+  RegisterPair(Op::Sqr, 135, 135);
+  RegisterPair(Op::Sqr, 40, 40);
   RegisterPair(Op::Mul, 539, 1);
   RegisterPair(Op::Mul, 400, 140);
   RegisterPair(Op::Mul, 64, 64);
   RegisterPair(Op::Sqr, 270, 270);
   RegisterPair(Op::DivMod, 540, 270);
+  RegisterPair(Op::Mod, 540, 270);
+  RegisterPair(Op::Mod, 532, 266);  // a Lucas-Lehmer step for M4253: s^2 mod m
   RegisterPair(Op::DivMod, 540, 20);
   RegisterPair(Op::Gcd, 270, 270);
   RegisterPair(Op::Gcd, 32, 32);
+  RegisterPair(Op::Gcd, 20, 20);
+  RegisterPair(Op::Gcd, 8, 8);    // two limbs
+  RegisterPair(Op::Gcd, 12, 12);  // three limbs
   RegisterPair(Op::ToDecimal, 540, 0);
   RegisterPair(Op::ToDecimal, 60, 0);
+  for (size_t w : {40, 135, 270, 540}) {
+    RegisterMpnPair(MpnOp::Mul, w, w);
+    RegisterMpnPair(MpnOp::Sqr, w, w);
+  }
+  for (size_t w : {270, 540}) {
+    RegisterMpnPair(MpnOp::DivQR, 2 * w, w);
+    RegisterMpnPair(MpnOp::Mod, 2 * w, w);
+  }
   for (bool sq : {false, true}) {
     for (bool k : {false, true}) {
       std::string name = std::string("mpn ") + (sq ? "sqr " : "mul ") + (k ? "karatsuba" : "basecase");

@@ -1,6 +1,6 @@
 // Multiplication and squaring: schoolbook kernels and Karatsuba above the
-// measured thresholds. The Karatsuba middle term is formed from |lo - hi|
-// differences so every intermediate stays a natural number.
+// measured thresholds. The Karatsuba middle term is formed from the product
+// of the |lo - hi| differences, whose sign is tracked apart.
 #include "arith/mpn.h"
 
 namespace kalmir {
@@ -23,9 +23,33 @@ bool AbsDiff(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
   return less;
 }
 
-// Adds the middle term mid (mn limbs) into r (rn limbs) at limb offset m.
-void AddAt(Limb* r, size_t rn, size_t m, const Limb* mid, size_t mn) {
-  MpnAdd(r + m, r + m, rn - m, mid, mn);
+// Karatsuba's recombination. r holds P0 = lo(a) lo(b) in limbs [0, 2m) and
+// P2 = hi(a) hi(b) in [2m, 2n); t (2m limbs) holds T = |da db|, to be added
+// (subtract false) or subtracted. With P0 = L0 + H0 B^m and P2 = L2 + H2 B^m
+// the product is, block by block of m limbs,
+//   L0 | H0 + L0 + L2 -+ T_lo | L2 + H0 + H2 -+ T_hi | H2,
+// so S = H0 + L2 is formed once and serves both middle blocks. Every carry is
+// kept exactly and the true product fits 2n limbs, so the top limbs may wrap
+// on the way.
+void Recombine(Limb* r, size_t n, size_t m, const Limb* t, bool subtract) {
+  size_t top = 2 * (n - m) - m;  // limbs of H2
+  Limb* h0 = r + m;
+  Limb* l2 = r + 2 * m;
+  Limb cs = MpnAddN(l2, h0, l2, m);                    // S, its carry at B^3m
+  Limb c1 = MpnAddN(h0, l2, r, m) + cs;                // S + L0, carry at B^2m
+  Limb c2 = cs + MpnAdd(l2, l2, m, l2 + m, top);       // S + H2, carry at B^3m
+  if (subtract) {
+    c2 -= MpnSubN(h0, h0, t, 2 * m);
+  } else {
+    c2 += MpnAddN(h0, h0, t, 2 * m);
+  }
+  MpnAdd1(l2, l2, 2 * (n - m), c1);
+  if (top == 0) return;
+  if (Limb(c2) >> 63) {
+    MpnSub1(l2 + m, l2 + m, top, -c2);
+  } else {
+    MpnAdd1(l2 + m, l2 + m, top, c2);
+  }
 }
 
 void KaratsubaMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch);
@@ -47,19 +71,10 @@ void KaratsubaMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch
   Limb* rest = scratch + 4 * m;
   bool sa = AbsDiff(da, a, m, a + m, hn);
   bool sb = AbsDiff(db, b, m, b + m, hn);
+  BalancedMul(t, da, db, m, rest);
   BalancedMul(r, a, b, m, rest);
   BalancedMul(r + 2 * m, a + m, b + m, hn, rest);
-  BalancedMul(t, da, db, m, rest);
-  // mid = lo*lo + hi*hi -+ |da*db|, 2m + 1 limbs, in the space of the deeper levels.
-  Limb* mid = rest;
-  mid[2 * m] = MpnAdd(mid, r, 2 * m, r + 2 * m, 2 * hn);
-  if (sa == sb) {
-    MpnSub(mid, mid, 2 * m + 1, t, 2 * m);
-  } else {
-    MpnAdd(mid, mid, 2 * m + 1, t, 2 * m);
-  }
-  size_t mn = MpnNormSize(mid, 2 * m + 1);
-  if (mn > 0) AddAt(r, 2 * n, m, mid, mn);
+  Recombine(r, n, m, t, sa == sb);
 }
 
 void KaratsubaSqr(Limb* r, const Limb* a, size_t n, Limb* scratch);
@@ -78,25 +93,21 @@ void KaratsubaSqr(Limb* r, const Limb* a, size_t n, Limb* scratch) {
   Limb* t = scratch + 2 * m;
   Limb* rest = scratch + 4 * m;
   AbsDiff(d, a, m, a + m, hn);
+  BalancedSqr(t, d, m, rest);
   BalancedSqr(r, a, m, rest);
   BalancedSqr(r + 2 * m, a + m, hn, rest);
-  BalancedSqr(t, d, m, rest);
-  Limb* mid = rest;
-  mid[2 * m] = MpnAdd(mid, r, 2 * m, r + 2 * m, 2 * hn);
-  MpnSub(mid, mid, 2 * m + 1, t, 2 * m);
-  size_t mn = MpnNormSize(mid, 2 * m + 1);
-  if (mn > 0) AddAt(r, 2 * n, m, mid, mn);
+  Recombine(r, n, m, t, true);
 }
 
 }  // namespace
 
-void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
-  r[an] = MpnMul1(r, a, an, b[0]);
-  for (size_t j = 1; j < bn; ++j) r[an + j] = MpnAddMul1(r + j, a, an, b[j]);
+void MulBasecasePortable(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
+  r[an] = Mul1Portable(r, a, an, b[0]);
+  for (size_t j = 1; j < bn; ++j) r[an + j] = AddMul1Portable(r + j, a, an, b[j]);
 }
 
 // The products a_i a_j with i < j once, doubled by a shift, plus the squares.
-void MpnSqrBasecase(Limb* r, const Limb* a, size_t n) {
+void SqrBasecasePortable(Limb* r, const Limb* a, size_t n) {
   if (n == 1) {
     LimbPair p = MulWide(a[0], a[0]);
     r[0] = p.lo;
@@ -104,8 +115,10 @@ void MpnSqrBasecase(Limb* r, const Limb* a, size_t n) {
     return;
   }
   r[0] = 0;
-  r[n] = MpnMul1(r + 1, a + 1, n - 1, a[0]);
-  for (size_t i = 1; i + 1 < n; ++i) r[n + i] = MpnAddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  r[n] = Mul1Portable(r + 1, a + 1, n - 1, a[0]);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    r[n + i] = AddMul1Portable(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  }
   r[2 * n - 1] = MpnLshift(r + 1, r + 1, 2 * n - 2, 1);
   Limb c = 0;
   for (size_t i = 0; i < n; ++i) {

@@ -33,12 +33,15 @@ Limbs RandomLimbs(std::mt19937_64& rng, size_t n, int shape) {
   return x;
 }
 
-struct Mpn : ::testing::Test {
+// Every test runs once per kernel variant (portable, and mulx/adx where the
+// processor has it) on the same operands.
+struct Mpn : ::testing::TestWithParam<KernelVariant> {
+  test::KernelVariantScope variant{GetParam()};
   std::mt19937_64 rng{77};
 };
 
-TEST_F(Mpn, KaratsubaEqualsSchoolbook) {
-  for (size_t n = 2; n <= 200; n += (n < 40 ? 1 : 7)) {
+TEST_P(Mpn, KaratsubaEqualsSchoolbook) {
+  for (size_t n = 2; n <= 200; n += (n < 100 ? 1 : 7)) {
     for (int shape = 0; shape < 4; ++shape) {
       Limbs a = RandomLimbs(rng, n, shape), b = RandomLimbs(rng, n, shape + 1);
       Limbs r1(2 * n), r2(2 * n), s(MpnMulScratch(n));
@@ -55,7 +58,7 @@ TEST_F(Mpn, KaratsubaEqualsSchoolbook) {
   }
 }
 
-TEST_F(Mpn, UnbalancedProductsAgainstGmp) {
+TEST_P(Mpn, UnbalancedProductsAgainstGmp) {
   for (int t = 0; t < 300; ++t) {
     size_t bn = 1 + rng() % 120, an = bn + rng() % 300;
     if (t % 10 == 0) an = bn * (2 + rng() % 3) + rng() % 3;  // whole blocks and a short tail
@@ -68,7 +71,7 @@ TEST_F(Mpn, UnbalancedProductsAgainstGmp) {
   }
 }
 
-TEST_F(Mpn, DivisionAgainstGmp) {
+TEST_P(Mpn, DivisionAgainstGmp) {
   for (int t = 0; t < 600; ++t) {
     size_t dn = 1 + rng() % (t < 300 ? 8 : 160), an = dn + rng() % 200;
     Limbs a = RandomLimbs(rng, an, t), d = RandomLimbs(rng, dn, t % 2 ? 3 : t / 2);
@@ -89,7 +92,7 @@ TEST_F(Mpn, DivisionAgainstGmp) {
 // limb above) and exact one-limb quotients, at the divisors where the paths
 // and the bound of the four-limb sums change; all-ones limbs make the sums
 // largest.
-TEST_F(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
+TEST_P(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
   const Limb b61 = Limb(1) << 61;
   std::vector<Limb> divisors = {1, 2, 3, 7, 10, 2500, 65536, b61 - 1, b61, b61 + 1, ~Limb(0),
                                 Limb(1) << 63, 3 * (Limb(1) << 40), 0x123456789ABCDEFull};
@@ -119,7 +122,7 @@ TEST_F(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
 
 // The three-by-two estimate may still be one too large: a divisor of
 // 0x8000... followed by all ones and a numerator just below a multiple.
-TEST_F(Mpn, DivisionAddBackCase) {
+TEST_P(Mpn, DivisionAddBackCase) {
   for (size_t dn : {2, 3, 5, 40}) {
     Limbs d = RandomLimbs(rng, dn, 3);
     for (int t = 0; t < 50; ++t) {
@@ -142,7 +145,7 @@ TEST_F(Mpn, DivisionAddBackCase) {
   }
 }
 
-TEST_F(Mpn, GcdAgainstGmp) {
+TEST_P(Mpn, GcdAgainstGmp) {
   for (int t = 0; t < 400; ++t) {
     size_t an = 1 + rng() % 200, bn = 1 + rng() % 200;
     if (t % 3 == 0) bn = an;
@@ -172,7 +175,7 @@ TEST_F(Mpn, GcdAgainstGmp) {
   EXPECT_EQ(GcdLimb(Limb(1) << 63, Limb(3) << 40), Limb(1) << 40);
 }
 
-TEST_F(Mpn, ShiftsAndLinearOps) {
+TEST_P(Mpn, ShiftsAndLinearOps) {
   for (int t = 0; t < 200; ++t) {
     size_t n = 1 + rng() % 150, m = 1 + rng() % n;
     int bits = 1 + int(rng() % 63);
@@ -206,28 +209,91 @@ TEST_F(Mpn, ShiftsAndLinearOps) {
   }
 }
 
-// The processor-specific multiply-accumulate kernels (where this machine has
-// them) against the portable ones, on random and all-ones limbs.
-TEST_F(Mpn, KernelsAgreeWithPortableForms) {
+// The innermost kernels of the selected variant against GMP's mpn on random
+// and all-ones limbs, every length up to 40 (each entry step of the rounds),
+// in separate areas and in place.
+TEST_P(Mpn, LinearKernelsAgainstGmp) {
+  auto gmp = [](Limbs& v) { return reinterpret_cast<mp_limb_t*>(v.data()); };
   for (int t = 0; t < 600; ++t) {
-    size_t n = t % 40;
+    size_t n = t % 41;
     Limbs a = RandomLimbs(rng, n, t % 3 == 1 ? 1 : 0), r0 = RandomLimbs(rng, n, t % 5 == 1 ? 1 : 0);
     if (t % 7 == 3) r0.assign(n, 0);
     Limb b = t % 4 == 1 ? ~Limb(0) : rng();
     Limbs x = r0, y = r0;
-    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), AddMul1Portable(y.data(), a.data(), n, b));
+    if (n == 0) {
+      EXPECT_EQ(MpnAddMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnSubMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnAddN(x.data(), a.data(), r0.data(), 0), 0u);
+      continue;
+    }
+    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), mpn_addmul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "addmul " << n;
-    x = r0;
-    y = r0;
-    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), SubMul1Portable(y.data(), a.data(), n, b));
+    x = y = r0;
+    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), mpn_submul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "submul " << n;
-    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), Mul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), mpn_mul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "mul1 " << n;
+    x = a;
+    ASSERT_EQ(MpnMul1(x.data(), x.data(), n, b), mpn_mul_1(gmp(y), gmp(a), mp_size_t(n), b));
+    ASSERT_EQ(x, y) << "mul1 in place " << n;
+    ASSERT_EQ(MpnAddN(x.data(), a.data(), r0.data(), n), mpn_add_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "add_n " << n;
+    ASSERT_EQ(MpnSubN(x.data(), a.data(), r0.data(), n), mpn_sub_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "sub_n " << n;
+    x = a;
+    ASSERT_EQ(MpnSubN(x.data(), x.data(), r0.data(), n), mpn_sub_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "sub_n in place " << n;
+  }
+}
+
+// The schoolbook kernels against GMP at every size up to 80 limbs and a few
+// longer, including the shapes that make every carry chain run full length.
+TEST_P(Mpn, BasecasesAgainstGmp) {
+  auto gmp = [](const Limbs& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
+  for (size_t an = 1; an <= 150; an += (an < 80 ? 1 : 23)) {
+    for (int shape = 0; shape < 4; ++shape) {
+      size_t bn = shape == 0 ? an : 1 + rng() % an;
+      Limbs a = RandomLimbs(rng, an, shape), b = RandomLimbs(rng, bn, shape + 1);
+      Limbs r(an + bn), want(an + bn);
+      MpnMulBasecase(r.data(), a.data(), an, b.data(), bn);
+      mpn_mul(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), mp_size_t(an), gmp(b), mp_size_t(bn));
+      ASSERT_EQ(r, want) << "mul " << an << " x " << bn << " shape " << shape;
+      Limbs sq(2 * an), sqWant(2 * an);
+      MpnSqrBasecase(sq.data(), a.data(), an);
+      mpn_sqr(reinterpret_cast<mp_limb_t*>(sqWant.data()), gmp(a), mp_size_t(an));
+      ASSERT_EQ(sq, sqWant) << "sqr " << an << " shape " << shape;
+    }
+  }
+}
+
+// Full products and squares against GMP on both sides of every threshold and
+// at the sizes where the recursion changes method one level down.
+TEST_P(Mpn, ProductsAcrossThresholdsAgainstGmp) {
+  auto gmp = [](const Limbs& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
+  std::vector<size_t> sizes;
+  for (size_t t : {kKaratsubaThreshold, kKaratsubaSqrThreshold}) {
+    for (size_t k : {1, 2, 4}) {
+      for (size_t d = 0; d < 3; ++d) sizes.push_back(k * t - 1 + d);
+    }
+  }
+  for (size_t n : {135, 136, 137, 200, 270, 271}) sizes.push_back(n);
+  for (size_t n : sizes) {
+    for (int shape = 0; shape < 4; ++shape) {
+      Limbs a = RandomLimbs(rng, n, shape), b = RandomLimbs(rng, n, shape + 1);
+      Limbs r(2 * n), want(2 * n), s(MpnMulScratch(n));
+      MpnMul(r.data(), a.data(), n, b.data(), n, s.data());
+      mpn_mul_n(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), gmp(b), mp_size_t(n));
+      ASSERT_EQ(r, want) << "mul " << n << " shape " << shape;
+      MpnSqr(r.data(), a.data(), n, s.data());
+      mpn_sqr(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), mp_size_t(n));
+      ASSERT_EQ(r, want) << "sqr " << n << " shape " << shape;
+    }
   }
 }
 
 // Words at odd byte addresses, lengths not a multiple of four.
-TEST_F(Mpn, WordConversion) {
+TEST_P(Mpn, WordConversion) {
   for (size_t n = 0; n <= 33; ++n) {
     std::vector<uint8_t> bytes(2 * n + 3);
     for (auto& x : bytes) x = uint8_t(rng());
@@ -244,6 +310,9 @@ TEST_F(Mpn, WordConversion) {
     ASSERT_EQ(back[2 * n + 1], 0x55) << "wrote past the last word";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Mpn, ::testing::ValuesIn(test::KernelVariants()),
+                         test::KernelVariantName);
 
 }  // namespace
 }  // namespace kalmir
