@@ -12,12 +12,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "arith/limb.h"
 
 namespace kalmir {
 
 // ---- Conversion between 16-bit words and limbs --------------------------------
+
+// Copies an even number of bytes (any alignment), sixteen at a time up to
+// 256 bytes: at those lengths the start-up of a block copy (rep movs, or the
+// library's) costs more than the whole copy; above, the library's is faster.
+inline void CopyWordBytes(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (bytes > 256) {
+    std::memcpy(dst, src, bytes);
+    return;
+  }
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    std::memcpy(dst + i, src + i, 16);
+    __asm__("" : "+r"(i));  // keeps the compiler from making this loop a block copy again
+  }
+  if (bytes & 8) {
+    std::memcpy(dst + i, src + i, 8);
+    i += 8;
+  }
+  if (bytes & 4) {
+    std::memcpy(dst + i, src + i, 4);
+    i += 4;
+  }
+  if (bytes & 2) std::memcpy(dst + i, src + i, 2);
+}
 
 // Loads n little-endian 16-bit words (at any byte address) into LimbsForWords(n)
 // limbs, the spare words of the top limb zero. Returns the limb count.
@@ -103,10 +128,18 @@ Limb MpnMod1(const Limb* a, size_t n, Limb d);
 // otherwise). q may equal a.
 void MpnDivExact1(Limb* q, const Limb* a, size_t n, Limb d);
 
-constexpr size_t MpnDivScratch(size_t an, size_t dn) { return an + dn + 2; }
+// From this many divisor limbs on (and as many quotient limbs), long
+// division divides and conquers (measured with bench/kernel_bench).
+inline constexpr size_t kDivDcThreshold = 60;
+// The normalised copies of a and d, a quotient block, a product of dn limbs
+// and its multiplication scratch.
+constexpr size_t MpnDivScratch(size_t an, size_t dn) {
+  return an + 1 + 3 * dn + MpnMulScratch(dn);
+}
 // Long division of a (an limbs) by a normalised d (dn limbs, 1 <= dn <= an):
 // q gets an - dn + 1 limbs, r gets dn limbs. q and r must not overlap a, d or
-// each other; either may be null when not wanted.
+// each other; either may be null when not wanted (a null q is the
+// remainder-only form: the quotient is not stored).
 void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t dn,
               Limb* scratch);
 
@@ -114,7 +147,9 @@ void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t 
 
 // gcd of two normalised nonzero numbers. Writes the gcd to g (room for
 // min(an, bn) limbs; g may be a or b) and returns its size.
-constexpr size_t MpnGcdScratch(size_t an, size_t bn) { return 7 * (an > bn ? an : bn) + 4; }
+constexpr size_t MpnGcdScratch(size_t an, size_t bn) {
+  return 3 * (an > bn ? an : bn) + MpnDivScratch(an > bn ? an : bn, an > bn ? an : bn);
+}
 size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
 Limb GcdLimb(Limb a, Limb b);  // binary gcd; gcd(x, 0) = x
 
@@ -139,6 +174,10 @@ Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
 Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
 void MulBasecasePortable(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 void SqrBasecasePortable(Limb* r, const Limb* a, size_t n);
+// Schoolbook division of np (nn limbs, top dn limbs below d) by the
+// normalised d (dn >= 2) with v = Reciprocal3by2(d[dn - 1], d[dn - 2]):
+// quotient to q (if not null), remainder in np[0, dn).
+void SchoolDividePortable(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v);
 
 namespace detail {
 struct KernelTable {
@@ -149,6 +188,7 @@ struct KernelTable {
   Limb (*subMul1)(Limb*, const Limb*, size_t, Limb);
   void (*mulBasecase)(Limb*, const Limb*, size_t, const Limb*, size_t);
   void (*sqrBasecase)(Limb*, const Limb*, size_t);
+  void (*schoolDivide)(Limb*, Limb*, size_t, const Limb*, size_t, Limb);
 };
 // The selected kernels (mpn_kernels.cpp): the portable ones until start-up
 // has chosen.

@@ -12,7 +12,7 @@ size_t LoadWords(const uint8_t* words, size_t nWords, Limb* out) {
   if (n == 0) return 0;
   out[n - 1] = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, words, 2 * nWords);
+    CopyWordBytes(reinterpret_cast<uint8_t*>(out), words, 2 * nWords);
   } else {
     for (size_t i = 0; i < n; ++i) out[i] = 0;
     for (size_t i = 0; i < 2 * nWords; ++i) out[i / 8] |= Limb(words[i]) << (8 * (i % 8));
@@ -29,7 +29,7 @@ size_t WordCount(const Limb* limbs, size_t n) {
 size_t StoreWords(const Limb* limbs, size_t n, uint8_t* words) {
   size_t w = WordCount(limbs, n);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(words, limbs, 2 * w);
+    CopyWordBytes(words, reinterpret_cast<const uint8_t*>(limbs), 2 * w);
   } else {
     for (size_t i = 0; i < 2 * w; ++i) words[i] = uint8_t(limbs[i / 8] >> (8 * (i % 8)));
   }

@@ -108,7 +108,7 @@ size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb*
   size_t n = an > bn ? an : bn;
   Limb* x = scratch;
   Limb* y = scratch + n;
-  Limb* work = scratch + 2 * n;  // remainder, quotient, division scratch
+  Limb* work = scratch + 2 * n;  // remainder, division scratch
   size_t xn = an, yn = bn;
   if (MpnCmp(a, an, b, bn) < 0) {
     const Limb* t = a;
@@ -134,7 +134,7 @@ size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb*
       continue;
     }
     // One division step: (X, Y) <- (Y, X mod Y).
-    MpnDivQR(work + n, work, x, xn, y, yn, work + 2 * n + 1);
+    MpnDivQR(nullptr, work, x, xn, y, yn, work + n);
     Limb* r = work;
     MpnCopy(x, r, yn);
     xn = MpnNormSize(x, yn);

@@ -11,7 +11,7 @@ namespace {
 constexpr detail::KernelTable kPortable = {AddNPortable,        SubNPortable,
                                            Mul1Portable,        AddMul1Portable,
                                            SubMul1Portable,     MulBasecasePortable,
-                                           SqrBasecasePortable};
+                                           SqrBasecasePortable, SchoolDividePortable};
 
 KernelVariant gSelected = KernelVariant::Portable;
 
@@ -22,7 +22,8 @@ bool Select(KernelVariant v) {
     case KernelVariant::MulxAdx:
 #if defined(__x86_64__) && defined(__GNUC__)
       detail::gKernels = {x86::AddN,    x86::SubN,        x86::Mul1,       x86::AddMul1,
-                          x86::SubMul1, x86::MulBasecase, x86::SqrBasecase};
+                          x86::SubMul1, x86::MulBasecase, x86::SqrBasecase,
+                          x86::SchoolDivide};
 #endif
       break;
   }

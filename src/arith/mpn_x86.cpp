@@ -12,6 +12,8 @@
 // limb, so folding the flags into it cannot overflow.
 #include "arith/mpn_x86.h"
 
+#include "arith/mpn_school_div.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
 #include <cpuid.h>
@@ -349,6 +351,10 @@ void SqrBasecase(Limb* r, const Limb* a, size_t n) {
   if (n > 2) TriangleRows(r, a, n);
   r[2 * n - 1] = 0;
   AddSquaresTwice(r, a, n);
+}
+
+void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v) {
+  detail::SchoolDivideWith<SubMulRow>(q, np, nn, d, dn, v);
 }
 
 }  // namespace kalmir::x86

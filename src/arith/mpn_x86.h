@@ -21,6 +21,7 @@ Limb AddMul1(Limb* r, const Limb* a, size_t n, Limb b);
 Limb SubMul1(Limb* r, const Limb* a, size_t n, Limb b);
 void MulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 void SqrBasecase(Limb* r, const Limb* a, size_t n);
+void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v);
 #else
 inline constexpr bool kCompiled = false;
 inline bool HasMulxAdx() { return false; }

@@ -88,6 +88,44 @@ TEST_P(Mpn, DivisionAgainstGmp) {
   }
 }
 
+// Divide and conquer against GMP: divisors on both sides of the threshold
+// and its multiples, quotients shorter than, equal to and longer than the
+// divisor (whole blocks and a partial first block on either side of the
+// threshold), and numerators just below a multiple of the divisor with
+// divisors of all-ones limbs or a 0x8000... top limb, which drive the
+// quotient corrections. The remainder-only form must give the same r.
+TEST_P(Mpn, DivideAndConquerAgainstGmp) {
+  const size_t t = kDivDcThreshold;
+  for (size_t dn : {t - 1, t, t + 1, 2 * t - 1, 2 * t, 2 * t + 1, 4 * t + 3, size_t(135)}) {
+    for (size_t qn : {size_t(1), t - 1, t, dn - 1, dn, dn + 1, dn + t - 1, dn + t, 2 * dn + 3}) {
+      for (int shape = 0; shape < 6; ++shape) {
+        Limbs d = RandomLimbs(rng, dn, shape < 4 ? shape : 3);
+        Z zd = LimbsToZ(d.data(), dn), za;
+        if (shape >= 4) {  // q d - small, q of all-ones or random limbs
+          Limbs qq = RandomLimbs(rng, qn, shape == 4 ? 1 : 0);
+          mpz_mul(za.z, LimbsToZ(qq.data(), qn).z, zd.z);
+          mpz_sub_ui(za.z, za.z, 1 + rng() % 3);
+        } else {
+          Limbs av = RandomLimbs(rng, dn + qn - 1, shape + 1);
+          za = LimbsToZ(av.data(), av.size());
+        }
+        size_t an = (mpz_sizeinbase(za.z, 2) + 63) / 64;
+        if (an < dn) continue;
+        Limbs a(an);
+        mpz_export(a.data(), nullptr, -1, sizeof(Limb), 0, 0, za.z);
+        Limbs q(an - dn + 1), r(dn), r2(dn), s(MpnDivScratch(an, dn));
+        MpnDivQR(q.data(), r.data(), a.data(), an, d.data(), dn, s.data());
+        Z zq, zr;
+        mpz_tdiv_qr(zq.z, zr.z, za.z, zd.z);
+        ASSERT_EQ(LimbsToZ(q.data(), q.size()), zq) << an << " / " << dn << " shape " << shape;
+        ASSERT_EQ(LimbsToZ(r.data(), dn), zr) << an << " / " << dn << " shape " << shape;
+        MpnDivQR(nullptr, r2.data(), a.data(), an, d.data(), dn, s.data());
+        ASSERT_EQ(r2, r) << "remainder only " << an << " / " << dn;
+      }
+    }
+  }
+}
+
 // One-limb remainders on both paths (four limbs a step below 2^61, limb by
 // limb above) and exact one-limb quotients, at the divisors where the paths
 // and the bound of the four-limb sums change; all-ones limbs make the sums
