@@ -406,6 +406,39 @@ TEST_P(Kernel, OperandsMayAlias) {
   }
 }
 
+// Equal operands in two slots (x * x as an expression forms it) are squared;
+// operands equal but for one word, or for the sign, must not be.
+TEST_P(Kernel, EqualOperandsInTwoSlots) {
+  for (size_t n : {5, 8, 60, 199, 270, 271}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      Z x = test::MakeMagnitude(rng, n, test::PickShape(rng)), y = x, want;
+      if (variant == 1) mpz_neg(y.z, y.z);
+      if (variant == 2) mpz_setbit(y.z, rng() % (16 * n - 1));  // one word differs
+      if (variant == 3) mpz_neg(x.z, x.z), mpz_neg(y.z, y.z);
+      mpz_mul(want.z, x.z, y.z);
+      Z got;
+      int e = Run(IntMul, x, y, &got);
+      if (2 * n > 541 || want.words() > 540) {
+        EXPECT_EQ(e, kOverflow) << n;
+      } else {
+        ASSERT_EQ(e, 0) << n;
+        ASSERT_EQ(got, want) << n << " variant " << variant;
+      }
+    }
+  }
+  // Two equal reals: the product drops P words, as any real product does.
+  m.prec.point = 3;
+  Z x = test::MakeMagnitude(rng, 40, Shape::Random), want;
+  mpz_mul(want.z, x.z, x.z);
+  mpz_tdiv_q_2exp(want.z, want.z, 16 * 3);
+  FromZ(a, x, kRealBit);
+  FromZ(b, x, kRealBit);
+  IntMul(m.ar, a, b);
+  ASSERT_TRUE(a.isReal());
+  a.setHeader(uint16_t(a.header() & ~kRealBit));
+  EXPECT_EQ(ToZ(a), want);
+}
+
 TEST_P(Kernel, CorruptLengthIsOverflowNotOverrun) {
   // A header claiming 600 words (say from a damaged file) must not be read past.
   a.setHeader(600);
