@@ -29,18 +29,22 @@ inline LimbPair MulWide(Limb a, Limb b) {
 inline int LeadingZeros(Limb x) { return std::countl_zero(x); }
 inline int TrailingZeros(Limb x) { return std::countr_zero(x); }
 
-// The reciprocal of a normalised limb d (top bit set): floor((2^128 - 1) / d) - 2^64.
-// The quotient of (2^64 - 1 - d):(2^64 - 1) by d fits a limb, so on x86-64 one
-// divq computes it (a 128-bit division in C goes through a library call).
-inline Limb Reciprocal2by1(Limb d) {
+// The quotient of hi:lo by d when it fits a limb (hi < d): one divq on x86-64
+// (a 128-bit division in C goes through a library call that cannot assume
+// the quotient is short).
+inline Limb DivWide(Limb hi, Limb lo, Limb d) {
 #if defined(__x86_64__) && defined(__GNUC__)
   Limb q, r;
-  __asm__("divq %[d]" : "=a"(q), "=d"(r) : "a"(~Limb(0)), "d"(~d), [d] "r"(d) : "cc");
+  __asm__("divq %[d]" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), [d] "r"(d) : "cc");
   return q;
 #else
-  return Limb(((DLimb(~d) << 64) | ~Limb(0)) / d);
+  return Limb(((DLimb(hi) << 64) | lo) / d);
 #endif
 }
+
+// The reciprocal of a normalised limb d (top bit set): floor((2^128 - 1) / d) - 2^64,
+// the quotient of (2^64 - 1 - d):(2^64 - 1) by d.
+inline Limb Reciprocal2by1(Limb d) { return DivWide(~d, ~Limb(0), d); }
 
 // Quotient and remainder of the two-limb u1:u0 by a normalised d, u1 < d, with
 // v = Reciprocal2by1(d): two products and a few adjustments instead of a divide.

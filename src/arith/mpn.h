@@ -148,7 +148,7 @@ void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t 
 // gcd of two normalised nonzero numbers. Writes the gcd to g (room for
 // min(an, bn) limbs; g may be a or b) and returns its size.
 constexpr size_t MpnGcdScratch(size_t an, size_t bn) {
-  return 3 * (an > bn ? an : bn) + MpnDivScratch(an > bn ? an : bn, an > bn ? an : bn);
+  return 4 * (an > bn ? an : bn) + MpnDivScratch(an > bn ? an : bn, an > bn ? an : bn);
 }
 size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
 Limb GcdLimb(Limb a, Limb b);  // binary gcd; gcd(x, 0) = x
@@ -178,6 +178,8 @@ void SqrBasecasePortable(Limb* r, const Limb* a, size_t n);
 // normalised d (dn >= 2) with v = Reciprocal3by2(d[dn - 1], d[dn - 2]):
 // quotient to q (if not null), remainder in np[0, dn).
 void SchoolDividePortable(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v);
+// gcd of two odd numbers u1:u0 and v1:v0 by the binary method.
+DLimb GcdOddTwoLimbsPortable(Limb u0, Limb u1, Limb v0, Limb v1);
 
 namespace detail {
 struct KernelTable {
@@ -189,6 +191,7 @@ struct KernelTable {
   void (*mulBasecase)(Limb*, const Limb*, size_t, const Limb*, size_t);
   void (*sqrBasecase)(Limb*, const Limb*, size_t);
   void (*schoolDivide)(Limb*, Limb*, size_t, const Limb*, size_t, Limb);
+  DLimb (*gcdOddTwoLimbs)(Limb, Limb, Limb, Limb);
 };
 // The selected kernels (mpn_kernels.cpp): the portable ones until start-up
 // has chosen.
@@ -215,6 +218,9 @@ inline void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, siz
 }
 inline void MpnSqrBasecase(Limb* r, const Limb* a, size_t n) {
   detail::gKernels.sqrBasecase(r, a, n);
+}
+inline DLimb MpnGcdOddTwoLimbs(Limb u0, Limb u1, Limb v0, Limb v1) {
+  return detail::gKernels.gcdOddTwoLimbs(u0, u1, v0, v1);
 }
 
 }  // namespace kalmir

@@ -12,6 +12,7 @@
 // limb, so folding the flags into it cannot overflow.
 #include "arith/mpn_x86.h"
 
+#include "arith/mpn.h"
 #include "arith/mpn_school_div.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -355,6 +356,62 @@ void SqrBasecase(Limb* r, const Limb* a, size_t n) {
 
 void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v) {
   detail::SchoolDivideWith<SubMulRow>(q, np, nn, d, dn, v);
+}
+
+// The binary gcd of two odd two-limb numbers while either has a high limb.
+// Each step forms both v - u and u - v and picks with cmovc on the borrow of
+// the second, so the larger is never guessed; the twos are counted on v - u
+// (they are those of u - v) before the flags are needed. Equal low limbs
+// (the difference is its high limb alone) leave the loop for the C path.
+DLimb GcdOddTwoLimbs(Limb u0, Limb u1, Limb v0, Limb v1) {
+  for (;;) {
+    if ((u1 | v1) == 0) return GcdLimb(u0, v0);
+    Limb s0, s1, t0, t1, c;
+    unsigned char lowEqual;
+    __asm__(
+        "1:\n\t"
+        "mov %[v0], %[s0]\n\t"
+        "sub %[u0], %[s0]\n\t"
+        "mov %[v1], %[s1]\n\t"
+        "sbb %[u1], %[s1]\n\t"
+        "rep bsf %[s0], %[c]\n\t"  // tzcnt where the processor has it; s0 = 0 is not used
+        "mov %[u0], %[t0]\n\t"
+        "sub %[v0], %[t0]\n\t"
+        "jz 2f\n\t"
+        "mov %[u1], %[t1]\n\t"
+        "sbb %[v1], %[t1]\n\t"
+        "cmovc %[s0], %[t0]\n\t"  // u < v: the difference is v - u ...
+        "cmovc %[s1], %[t1]\n\t"
+        "cmovc %[u0], %[v0]\n\t"  // ... and u the smaller
+        "cmovc %[u1], %[v1]\n\t"
+        "shrd %%cl, %[t1], %[t0]\n\t"
+        "shr %%cl, %[t1]\n\t"
+        "mov %[t0], %[u0]\n\t"
+        "mov %[t1], %[u1]\n\t"
+        "or %[v1], %[t1]\n\t"
+        "jnz 1b\n\t"
+        "xor %k[eq], %k[eq]\n\t"
+        "jmp 3f\n\t"
+        "2:\n\t"
+        "mov $1, %k[eq]\n\t"
+        "3:\n\t"
+        : [u0] "+&r"(u0), [u1] "+&r"(u1), [v0] "+&r"(v0), [v1] "+&r"(v1), [s0] "=&r"(s0),
+          [s1] "=&r"(s1), [t0] "=&r"(t0), [t1] "=&r"(t1), [c] "=&c"(c), [eq] "=&r"(lowEqual)
+        :
+        : "cc");
+    if (!lowEqual) continue;
+    if (u1 == v1) return (DLimb(u1) << 64) | u0;
+    Limb hi;
+    if (u1 < v1) {
+      hi = v1 - u1;
+      v0 = u0;
+      v1 = u1;
+    } else {
+      hi = u1 - v1;
+    }
+    u0 = hi >> TrailingZeros(hi);
+    u1 = 0;
+  }
 }
 
 }  // namespace kalmir::x86

@@ -22,6 +22,7 @@ Limb SubMul1(Limb* r, const Limb* a, size_t n, Limb b);
 void MulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 void SqrBasecase(Limb* r, const Limb* a, size_t n);
 void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v);
+DLimb GcdOddTwoLimbs(Limb u0, Limb u1, Limb v0, Limb v1);
 #else
 inline constexpr bool kCompiled = false;
 inline bool HasMulxAdx() { return false; }

@@ -9,6 +9,7 @@
 namespace kalmir {
 namespace {
 
+using test::Str;
 using test::Z;
 
 using Limbs = std::vector<Limb>;
@@ -211,6 +212,51 @@ TEST_P(Mpn, GcdAgainstGmp) {
   EXPECT_EQ(GcdLimb(0, 12), 12u);
   EXPECT_EQ(GcdLimb(~Limb(0), ~Limb(0) - 2), 1u);
   EXPECT_EQ(GcdLimb(Limb(1) << 63, Limb(3) << 40), Limb(1) << 40);
+}
+
+// Operands of one to three limbs, where the binary steps take over: random,
+// with shared and unshared powers of two (more than 64 of them), equal low
+// limbs, equal numbers, and Fibonacci neighbours (every quotient 1).
+TEST_P(Mpn, SmallGcdAgainstGmp) {
+  std::vector<std::pair<Z, Z>> cases;
+  auto add = [&](const Z& x, const Z& y) { cases.emplace_back(x, y); };
+  for (int t = 0; t < 3000; ++t) {
+    size_t an = 1 + rng() % 3, bn = 1 + rng() % 3;
+    Limbs a = RandomLimbs(rng, an, t % 5 == 0 ? 1 : 0), b = RandomLimbs(rng, bn, 0);
+    Z x = LimbsToZ(a.data(), an), y = LimbsToZ(b.data(), bn);
+    switch (t % 6) {
+      case 1: mpz_mul_2exp(x.z, x.z, rng() % 70); break;
+      case 2: mpz_mul_2exp(x.z, x.z, rng() % 70), mpz_mul_2exp(y.z, y.z, rng() % 70); break;
+      case 3: mpz_setbit(x.z, 0), mpz_setbit(y.z, 0); break;  // both odd
+      default: break;
+    }
+    add(x, y);
+  }
+  for (int t = 0; t < 200; ++t) {  // equal low limbs, different high ones
+    Limb lo = rng() | 1, h1 = rng() % 5 + 1, h2 = rng();
+    Limb a[2] = {lo, h1}, b[2] = {lo, t % 3 ? h2 : h1};
+    add(LimbsToZ(a, 2), LimbsToZ(b, 2));
+  }
+  Z f0(1), f1(1);
+  while (mpz_sizeinbase(f1.z, 2) <= 192) {
+    add(f1, f0);
+    Z t;
+    mpz_add(t.z, f0.z, f1.z);
+    f0 = f1;
+    f1 = t;
+  }
+  for (auto& [x, y] : cases) {
+    if (mpz_sgn(x.z) == 0 || mpz_sgn(y.z) == 0) continue;
+    size_t an = (mpz_sizeinbase(x.z, 2) + 63) / 64, bn = (mpz_sizeinbase(y.z, 2) + 63) / 64;
+    Limbs a(an), b(bn), g(std::min(an, bn)), s(MpnGcdScratch(an, bn));
+    mpz_export(a.data(), nullptr, -1, sizeof(Limb), 0, 0, x.z);
+    mpz_export(b.data(), nullptr, -1, sizeof(Limb), 0, 0, y.z);
+    size_t gn = MpnGcd(g.data(), a.data(), an, b.data(), bn, s.data());
+    Z want;
+    mpz_gcd(want.z, x.z, y.z);
+    ASSERT_EQ(LimbsToZ(g.data(), gn), want) << Str(x) << " " << Str(y);
+    ASSERT_TRUE(gn == 0 || g[gn - 1] != 0) << "gcd not normalised";
+  }
 }
 
 TEST_P(Mpn, ShiftsAndLinearOps) {
