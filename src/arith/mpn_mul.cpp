@@ -77,10 +77,43 @@ void KaratsubaMul(Limb* r, const Limb* a, const Limb* b, size_t n, Limb* scratch
   Recombine(r, n, m, t, sa == sb);
 }
 
+// Squares of two and three limbs in registers: at these sizes the entry and
+// exit of the basecase's rows cost more than the products. t holds the cross
+// products a_i a_j (i < j) from limb 1; r = 2 t + the squares a_i^2 B^(2i).
+template <size_t N>
+void SqrSmall(Limb* r, const Limb* a) {
+  Limb t[2 * N] = {};  // t[0] and t[2N - 1] stay 0
+  DLimb p = DLimb(a[0]) * a[1];
+  t[1] = Limb(p);
+  t[2] = Limb(p >> 64);
+  if constexpr (N == 3) {
+    DLimb q = DLimb(a[0]) * a[2] + t[2];
+    t[2] = Limb(q);
+    DLimb u = DLimb(a[1]) * a[2] + Limb(q >> 64);
+    t[3] = Limb(u);
+    t[4] = Limb(u >> 64);
+  }
+  DLimb acc = 0;
+#pragma GCC unroll 3
+  for (size_t i = 0; i < N; ++i) {
+    DLimb sq = DLimb(a[i]) * a[i];
+    Limb d0 = (t[2 * i] << 1) | (i > 0 ? t[2 * i - 1] >> 63 : 0);
+    Limb d1 = (t[2 * i + 1] << 1) | (t[2 * i] >> 63);
+    acc = (acc >> 64) + Limb(sq) + d0;
+    r[2 * i] = Limb(acc);
+    acc = (acc >> 64) + Limb(sq >> 64) + d1;
+    r[2 * i + 1] = Limb(acc);
+  }
+}
+
 void KaratsubaSqr(Limb* r, const Limb* a, size_t n, Limb* scratch);
 
 void BalancedSqr(Limb* r, const Limb* a, size_t n, Limb* scratch) {
-  if (n < kKaratsubaSqrThreshold) {
+  if (n == 2) {
+    SqrSmall<2>(r, a);
+  } else if (n == 3) {
+    SqrSmall<3>(r, a);
+  } else if (n < kKaratsubaSqrThreshold) {
     MpnSqrBasecase(r, a, n);
   } else {
     KaratsubaSqr(r, a, n, scratch);
@@ -141,9 +174,47 @@ void MpnSqrKaratsuba(Limb* r, const Limb* a, size_t n, Limb* scratch) {
   KaratsubaSqr(r, a, n, scratch);
 }
 
+namespace {
+
+// Products of at most three limbs by at most three, in registers (the loops
+// are unrolled completely, so acc lives in registers): at these sizes the basecase's rows cost more in entry
+// and exit than in products.
+template <size_t An, size_t Bn>
+void MulSmall(Limb* r, const Limb* a, const Limb* b) {
+  Limb acc[An + Bn] = {};
+#pragma GCC unroll 4
+  for (size_t j = 0; j < Bn; ++j) {
+    Limb carry = 0;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < An; ++i) {
+      DLimb p = DLimb(a[i]) * b[j] + acc[i + j] + carry;
+      acc[i + j] = Limb(p);
+      carry = Limb(p >> 64);
+    }
+    acc[An + j] = carry;
+  }
+#pragma GCC unroll 8
+  for (size_t i = 0; i < An + Bn; ++i) r[i] = acc[i];
+}
+
+// True when the product was formed here.
+bool MulTiny(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
+  switch (an * 4 + bn) {
+    case 2 * 4 + 1: MulSmall<2, 1>(r, a, b); return true;
+    case 2 * 4 + 2: MulSmall<2, 2>(r, a, b); return true;
+    case 3 * 4 + 1: MulSmall<3, 1>(r, a, b); return true;
+    case 3 * 4 + 2: MulSmall<3, 2>(r, a, b); return true;
+    case 3 * 4 + 3: MulSmall<3, 3>(r, a, b); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 // Unbalanced operands: a is cut into blocks of bn limbs from the bottom; each
 // block product is added in at its offset; the short last block swaps roles.
 void MpnMul(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch) {
+  if (an <= 3 && MulTiny(r, a, an, b, bn)) return;
   if (bn < kKaratsubaThreshold) {
     MpnMulBasecase(r, a, an, b, bn);
     return;

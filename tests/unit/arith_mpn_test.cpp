@@ -331,22 +331,28 @@ TEST_P(Mpn, LinearKernelsAgainstGmp) {
   }
 }
 
-// The schoolbook kernels against GMP at every size up to 80 limbs and a few
-// longer, including the shapes that make every carry chain run full length.
+// The schoolbook kernels and the full products against GMP at every size up
+// to 80 limbs and a few longer (every pair of sizes up to three limbs), with
+// the shapes that make every carry chain run full length.
 TEST_P(Mpn, BasecasesAgainstGmp) {
   auto gmp = [](const Limbs& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
   for (size_t an = 1; an <= 150; an += (an < 80 ? 1 : 23)) {
     for (int shape = 0; shape < 4; ++shape) {
-      size_t bn = shape == 0 ? an : 1 + rng() % an;
+      size_t bn = shape == 0 ? an : an <= 3 ? 1 + size_t(shape) % an : 1 + rng() % an;
       Limbs a = RandomLimbs(rng, an, shape), b = RandomLimbs(rng, bn, shape + 1);
       Limbs r(an + bn), want(an + bn);
       MpnMulBasecase(r.data(), a.data(), an, b.data(), bn);
       mpn_mul(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), mp_size_t(an), gmp(b), mp_size_t(bn));
       ASSERT_EQ(r, want) << "mul " << an << " x " << bn << " shape " << shape;
-      Limbs sq(2 * an), sqWant(2 * an);
+      Limbs sq(2 * an), sqWant(2 * an), s(MpnMulScratch(an));
       MpnSqrBasecase(sq.data(), a.data(), an);
       mpn_sqr(reinterpret_cast<mp_limb_t*>(sqWant.data()), gmp(a), mp_size_t(an));
       ASSERT_EQ(sq, sqWant) << "sqr " << an << " shape " << shape;
+      // The full routines, with their special forms for the smallest sizes.
+      MpnSqr(sq.data(), a.data(), an, s.data());
+      ASSERT_EQ(sq, sqWant) << "full sqr " << an << " shape " << shape;
+      MpnMul(r.data(), a.data(), an, b.data(), bn, s.data());
+      ASSERT_EQ(r, want) << "full mul " << an << " x " << bn << " shape " << shape;
     }
   }
 }
