@@ -1,15 +1,21 @@
-// The integer kernel against GMP's mpz on the same operands in the same run.
-// kalmir is measured at its value-level entry points on values in
-// calculation slots of the image (the result written over A, as the
-// evaluator uses them), so each kalmir iteration also copies A back into its
-// slot; GMP is measured with its natural out-of-place calls. "add+sub" runs
-// A + B then - B in place on both sides, with no copy at all. At the end a
-// table gives time(kalmir) / time(gmp) per operation, from the medians when
+// The integer kernel against GMP on the same operands in the same run, at
+// two levels. The value level ("mul 270x270w", ...) measures kalmir's entry
+// points on values in calculation slots of the image (the result written
+// over A, as the evaluator uses them), so each kalmir iteration also copies
+// A back into its slot, against GMP's mpz with its natural out-of-place
+// calls; "add+sub" runs A + B then - B in place on both sides, with no copy
+// at all. The word-array level ("mpn sqr 540x540w", ...) measures MpnMul,
+// MpnSqr and MpnDivQR against mpn_mul_n, mpn_sqr and mpn_tdiv_qr on the same
+// limbs (sizes in 16-bit words, rounded up to limbs). At the end a table
+// gives time(kalmir) / time(gmp) per operation, from the medians when
 // --benchmark_repetitions is given, and the heap allocations per operation
 // (counted by a replaced operator new: the kernel itself must make none).
+// On a shared machine pin it to one core and interleave the repetitions:
 //
-//   build-bench/bench/kernel_bench --benchmark_repetitions=5
-//   build-bench/bench/kernel_bench --benchmark_filter=mpn   (threshold tuning)
+//   taskset -c 3 build-bench/bench/kernel_bench --benchmark_repetitions=9 \
+//       --benchmark_enable_random_interleaving=true
+//   build-bench/bench/kernel_bench --benchmark_filter='mpn (mul|sqr) (basecase|karatsuba)'
+//       (threshold tuning: the basecase against one Karatsuba level)
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
