@@ -96,12 +96,14 @@ struct Setup {
     for (size_t i = 0; i < w.size(); ++i) v.setWord(i + 1, w[i]);
     v.setHeader(uint16_t(w.size()));
   }
-  // Puts A back (a fixed-size copy for small values: the slot has room).
+  // Puts A back (a fixed-size copy for small values: the slot has room; the
+  // kernel's short copy otherwise, as a library or rep movs copy would cost
+  // more than some of the operations measured).
   void Reset() {
     if (src.sizeBytes() <= 16) {
       std::memcpy(a.bytes(), src.bytes(), 16);
     } else {
-      std::memcpy(a.bytes(), src.bytes(), src.sizeBytes());
+      CopyWordBytes(a.bytes(), src.bytes(), src.sizeBytes());
     }
   }
 };
