@@ -10,9 +10,13 @@
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/machine_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
+#include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
+#include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -32,7 +36,10 @@ void NoOperation(Interp& I) {}
 void CommandOrAssignment(Interp& I) {
   uint8_t t = I.mem.byte(I.tp++);
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
-  // not implemented yet: assignments to ema(, mid(, member(, coeff( and file1( to file3(
+  if (t == tok::fn::kMid) return MidAssignment(I);
+  if (t == tok::fn::kMember) return MemberAssignment(I);
+  if (t == tok::fn::kCoeff) return CoeffAssignment(I);
+  // not implemented yet: assignments to ema( and file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -140,6 +147,11 @@ DispatchTables MakeTables() {
   // ---- Data files and redirection (files/) ----
 
   // ---- Extended statements (ext/) ----
+  t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
+  t.extStatement[tok::ext::kPoke - 0x80] = PokeStatement;
+  t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
+  t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
+  t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
 
   return t;
 }

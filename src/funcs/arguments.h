@@ -52,6 +52,27 @@ inline WordResult SignedLastWordArgument(Interp& I) {
 // The comma between two arguments ("Syntax error" when missing).
 inline void ExpectComma(Interp& I) { Expect(I, tok::kComma); }
 
+// The arguments of a two-argument function, "a, b )": a in the slot below
+// the top (SecondValue), b on top.
+inline void TwoArguments(Interp& I) {
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalLastArgument(I);
+}
+
+// Three arguments a, b, c, the last closed by ")"; each stays in its slot.
+struct ThreeArguments {
+  ValueRef a, b, c;
+};
+inline ThreeArguments ReadThreeArguments(Interp& I) {
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalLastArgument(I);
+  return {ValueRef(I.mem.ds(I.calc.above(2))), SecondValue(I), TopValue(I)};
+}
+
 // The failure flag of a word argument, as most functions report it.
 inline uint16_t RequireWord(WordResult w) {
   if (!w.ok) Raise(ErrorCode::IllegalParameter);

@@ -1,6 +1,7 @@
 #include "host/batch_console.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace kalmir {
@@ -65,7 +66,12 @@ bool BatchConsole::Decode() {
   }
 }
 
-bool BatchConsole::KeyWaiting() { return Decode(); }
+bool BatchConsole::KeyWaiting() {
+  if (!bufferEmpty() || ended_) return Decode();
+  pollfd p{inFd_, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  return Decode();
+}
 
 int BatchConsole::PeekKey() {
   if (!Decode()) throw EndOfInput{};

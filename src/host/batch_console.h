@@ -5,9 +5,10 @@
 // is the key of that code, control bytes included. A 0 byte announces an
 // extended key whose scan code is the next byte, as DOS raw console input
 // delivers them, so a script can press F1-F10 or the cursor keys. Nothing is
-// mapped through a code page. All of standard input counts as type-ahead:
-// KeyWaiting() reads ahead (waiting, if it must, until a byte arrives or the
-// input ends), and flushing type-ahead never drops a key.
+// mapped through a code page. A key is waiting when a byte of input is
+// ready or the input has ended: KeyWaiting() never waits for a writer that
+// is silent, so `inkey` does not stop a program. Flushing type-ahead never
+// drops a key.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 #include "host/line_terminal.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,13 +8,6 @@ namespace kalmir {
 
 LineTerminal::LineTerminal(int inFd, int outFd, bool echoed)
     : BatchConsole(inFd, outFd), echoed_(echoed) {}
-
-bool LineTerminal::KeyWaiting() {
-  if (!bufferEmpty() || ended_) return Decode();
-  pollfd p{inFd_, POLLIN, 0};
-  if (::poll(&p, 1, 0) <= 0) return false;
-  return Decode();
-}
 
 void LineTerminal::FlushTypeAhead() { ::tcflush(inFd_, TCIFLUSH); }
 

@@ -21,7 +21,6 @@ class LineTerminal : public BatchConsole {
   // standard output goes to, so the console must not echo them.
   LineTerminal(int inFd, int outFd, bool echoed);
 
-  bool KeyWaiting() override;
   void FlushTypeAhead() override;
   bool showsTyping() const override { return echoed_; }
 

@@ -142,6 +142,10 @@ void StoreLine(Memory& mem, TextState& text, uint16_t record, uint16_t length) {
   const uint16_t n = Memory::load16(src + 2);
   const bool deleting = length == kMinRecordBytes;
   const FoundLine f = FindLine(mem, n);
+  // A chain that a poke led past the end of the text has no place to store
+  // into: refused before anything changes, so no copy leaves the text area.
+  const uint16_t reach = f.exact ? LineRecordView::Link(mem, f.pos) : f.pos;
+  if (reach >= text.end) Raise(ErrorCode::SystemError);
   auto place = [&](uint16_t at) {
     std::memcpy(mem.ds(at), src, length);
     mem.setWord(at, uint16_t(at + length));

@@ -20,6 +20,7 @@
 #include "files/redirection_state.h"
 #include "host/clock.h"
 #include "host/memory.h"
+#include "host/ports.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
 #include "value/value.h"
@@ -116,7 +117,8 @@ struct StopwatchReference {
 
 struct Interp {
   Interp(Memory& memory, Console& console)
-      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
+      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec,
+              memory.para(mm::kConstantsSeg)} {
     text.calc = &calc;
   }
   Interp(const Interp&) = delete;
@@ -173,6 +175,7 @@ struct Interp {
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
+  PortSpace ports;                 // what `out` writes and `inp(` reads
 
   DosFiles* files = nullptr;       // the host file layer every file command goes through
   Clock* clock = nullptr;          // date, time of day and the tick counter

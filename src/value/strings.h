@@ -24,4 +24,13 @@ inline void MakeString(ValueRef v, const uint8_t* bytes, size_t n) {
   v.setHeader(StringHeader(n));
 }
 
+// Sets the header of the string whose n bytes (n <= 1080) already stand in
+// v, writing the pad byte when n is odd.
+inline void SetStringLength(ValueRef v, size_t n) {
+  if (n & 1) v.data()[n] = 0;
+  v.setHeader(StringHeader(n));
+}
+
+inline void MakeEmptyString(ValueRef v) { v.setHeader(kTypeString); }
+
 }  // namespace kalmir

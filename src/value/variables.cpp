@@ -71,7 +71,9 @@ bool FindOrAddEntry(Interp& I, const uint8_t* ref, uint16_t limit, uint16_t& ind
   std::memset(e, 0, mm::kVariableEntryBytes);
   e[kEntryClass] = cls;
   e[kEntryNameLength] = n;
-  std::memcpy(e + kEntryName, name, n);
+  // A name longer than the entry holds comes only from a poked text; it is
+  // cut to the entry, which may also be where the text was poked to lie.
+  std::memmove(e + kEntryName, name, std::min<size_t>(n, kEntryNameBytes));
   Memory::store16(e + kEntryValue, storage);
   return true;
 }
@@ -462,6 +464,10 @@ void EraseStatement(Interp& I) {
     if (seg == 0) Raise(ErrorCode::UndefinedVariable);
     uint32_t size = ArrayBlockParagraphs(ArrayElementCount(I.mem.para(seg)),
                                          ElementWords(I, e[kEntryClass]));
+    // A block that a poke moved out of the array area, or whose header it
+    // changed, cannot be closed up: nothing is moved.
+    if (seg < I.heap.arrayStart || uint32_t(seg) + size > I.heap.arrayEnd)
+      Raise(ErrorCode::SystemError);
     Memory::store16(e + kEntryValue, 0);
     uint16_t after = uint16_t(seg + size);
     if (after < I.heap.arrayEnd) {
