@@ -2,11 +2,12 @@
 // (CF for the running high limb, OF for the limbs already in r), which
 // portable code cannot express.
 //
-// A row handles four limbs a round. Its pointers xe and ye point just past
-// the row's limbs of a and r, and rcx holds a negative byte offset that rises
-// by 32 a round until it reaches 0; a row of any length enters the round at
-// the step that leaves a multiple of four limbs behind it, so no limb is
-// finished outside the assembly. jrcxz tests the offset without touching CF
+// A row handles four limbs a round (the product basecase's rows eight). Its
+// pointers xe and ye point just past the row's limbs of a and r, and rcx
+// holds a negative byte offset that rises by 32 (64) a round until it
+// reaches 0; a row of any length enters the round at the step that leaves a
+// whole number of rounds behind it, so no limb is finished outside the
+// assembly. jrcxz tests the offset without touching CF
 // or OF. Each row returns its carry limb: at any point the pending high limb
 // plus both flags is the carry out of the limbs done so far, which fits a
 // limb, so folding the flags into it cannot overflow.
@@ -127,29 +128,38 @@ inline Limb SubMulRow(Limb* r, const Limb* a, size_t n, Limb b) {
 
 // r[j, j + n) += a b[j] with the carry limb to r[j + n], for j < rows (>= 1):
 // the rows of a product after the first, in one piece of assembly, so a row
-// costs a few instructions beyond its rounds. The entry step is the same for
-// every row; it is chosen once and taken by an indirect jump.
+// costs a few instructions beyond its rounds, which take eight limbs here.
+// The entry step, (8 - n mod 8) mod 8, is the same for every row: it is
+// chosen once and taken by an indirect jump.
 inline void AddMulRows(Limb* r, const Limb* a, size_t n, const Limb* b, size_t rows) {
-  intptr_t start = RowStart(n);
+  intptr_t start = -64 * intptr_t((n + 7) / 8);
   const Limb* bend = b + rows;
   const void* entry;
   Limb lo, h0, h1;
   Limb* ye = r + n;
   __asm__ volatile(
       "lea 10f(%%rip), %[lo]\n\t"
+      "lea 11f(%%rip), %[h0]\n\t"
+      "cmp $7, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 12f(%%rip), %[h0]\n\t"
+      "cmp $6, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 13f(%%rip), %[h0]\n\t"
+      "cmp $5, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 14f(%%rip), %[h0]\n\t"
+      "cmp $4, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 15f(%%rip), %[h0]\n\t"
+      "cmp $3, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 16f(%%rip), %[h0]\n\t"
       "cmp $2, %[k]\n\t"
-      "ja 1f\n\t"
-      "je 2f\n\t"
-      "test %[k], %[k]\n\t"
-      "jz 4f\n\t"
-      "lea 13f(%%rip), %[lo]\n\t"
-      "jmp 4f\n\t"
-      "1:\n\t"
-      "lea 11f(%%rip), %[lo]\n\t"
-      "jmp 4f\n\t"
-      "2:\n\t"
-      "lea 12f(%%rip), %[lo]\n\t"
-      "4:\n\t"
+      "cmove %[h0], %[lo]\n\t"
+      "lea 17f(%%rip), %[h0]\n\t"
+      "cmp $1, %[k]\n\t"
+      "cmove %[h0], %[lo]\n\t"
       "mov %[lo], %[entry]\n\t"
       "20:\n\t"
       "mov (%[b]), %%rdx\n\t"
@@ -158,7 +168,18 @@ inline void AddMulRows(Limb* r, const Limb* a, size_t n, const Limb* b, size_t r
       "xor %k[h0], %k[h0]\n\t"
       "xor %k[h1], %k[h1]\n\t"  // CF = OF = 0
       "jmp *%[entry]\n\t"
-      KALMIR_ROUND(KALMIR_ADDMUL_STEP)
+      "10:\n\t" KALMIR_ADDMUL_STEP("0", "h1", "h0")
+      "11:\n\t" KALMIR_ADDMUL_STEP("8", "h0", "h1")
+      "12:\n\t" KALMIR_ADDMUL_STEP("16", "h1", "h0")
+      "13:\n\t" KALMIR_ADDMUL_STEP("24", "h0", "h1")
+      "14:\n\t" KALMIR_ADDMUL_STEP("32", "h1", "h0")
+      "15:\n\t" KALMIR_ADDMUL_STEP("40", "h0", "h1")
+      "16:\n\t" KALMIR_ADDMUL_STEP("48", "h1", "h0")
+      "17:\n\t" KALMIR_ADDMUL_STEP("56", "h0", "h1")
+      "lea 64(%%rcx), %%rcx\n\t"
+      "jrcxz 19f\n\t"
+      "jmp 10b\n\t"
+      "19:\n\t"
       "adcx %[zero], %[h1]\n\t"
       "adox %[zero], %[h1]\n\t"
       "mov %[h1], (%[ye])\n\t"
@@ -167,7 +188,7 @@ inline void AddMulRows(Limb* r, const Limb* a, size_t n, const Limb* b, size_t r
       "jne 20b\n\t"
       : [h0] "=&r"(h0), [h1] "=&r"(h1), [lo] "=&r"(lo), [b] "+&r"(b), [ye] "+&r"(ye),
         [entry] "=m"(entry)
-      : [xe] "r"(a + n), [k] "r"(n & 3), [bend] "r"(bend), [start] "m"(start),
+      : [xe] "r"(a + n), [k] "r"(n & 7), [bend] "r"(bend), [start] "m"(start),
         [zero] "m"(kZero)
       : "rcx", "rdx", "cc", "memory");
 }
