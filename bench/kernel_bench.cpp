@@ -379,6 +379,7 @@ void RegisterAll() {
     RegisterPair(Op::AddWord, w, 1);
   }
   RegisterPair(Op::Add, 540, 540);
+  RegisterPair(Op::AddSub, 540, 540);  // in place: no copy of A on either side
   RegisterPair(Op::Mul, 270, 270);
   RegisterPair(Op::Mul, 135, 135);
   RegisterPair(Op::Mul, 40, 40);
