@@ -3,13 +3,17 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "editor/edit_commands.h"
 #include "exec/conditionals.h"
+#include "exec/console_statements.h"
 #include "exec/control_flow.h"
 #include "exec/data.h"
 #include "exec/jumps.h"
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/graphics_handlers.h"
+#include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
@@ -144,9 +148,25 @@ DispatchTables MakeTables() {
   C(tok::cmd::kAppend, AppendCommand);
   C(tok::cmd::kBload, BloadCommand);
 
+  // ---- The screen editor (editor/edit_commands.h) ----
+  C(tok::cmd::kEdit, EditCommand);
+  C(tok::cmd::kAuto, AutoCommand);
+
+  // ---- The text screen and the keyboard (exec/console_statements.h) ----
+  S(tok::kColor, ColorStatement);
+  S(tok::kLocate, LocateStatement);
+  S(tok::kLlocate, LlocateStatement);
+  C(tok::cmd::kCls, ClsCommand);
+  C(tok::cmd::kWidth, WidthCommand);
+  C(tok::cmd::kConsole, ConsoleCommand);
+  C(tok::cmd::kBeep, BeepCommand);
+  t.extStatement[tok::ext::kPause - 0x80] = PauseStatement;
+  t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
+
   // ---- Data files and redirection (files/) ----
 
   // ---- Extended statements (ext/) ----
+  InstallGraphicsHandlers(t);
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
   t.extStatement[tok::ext::kPoke - 0x80] = PokeStatement;
   t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
@@ -171,6 +191,7 @@ void InstallHooks(Interp& I) {
   I.hooks.lineStart = LineStart;
   I.hooks.breakAt = BreakAt;
   I.hooks.endProgram = EndStatement;
+  I.hooks.leaveGraphics = LeaveGraphics;
 }
 
 }  // namespace kalmir

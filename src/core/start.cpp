@@ -1,9 +1,11 @@
 #include "core/start.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +17,18 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "ext/graphics_mode.h"
+#include "ext/picture_statements.h"
+#include "ext/screen_dump.h"
+#include "editor/navigation.h"
 #include "files/constants_file.h"
 #include "host/clock.h"
 #include "host/console_backend.h"
 #include "host/dos_files.h"
+#include "host/graphics_console.h"
+#include "host/graphics_display.h"
+#include "host/png_file.h"
+#include "host/sdl_window.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -52,10 +62,16 @@ void InstallBreakHandler(struct sigaction* previous) {
 // between two listed lines at a terminal.
 constexpr uint32_t kListPauseNanos = 13'731'000;
 
+enum class WindowChoice : uint8_t { Auto, On, Off };
+
 struct Options {
   bool quiet = false;
   bool help = false;
   bool version = false;
+  WindowChoice window = WindowChoice::Auto;
+  std::string png;           // the screen written as PNG at the exit
+  bool exitOnError = false;
+  ConsoleOptions console;
   std::string tail;
   std::string hostProgram;   // a host path to a .km file given as the whole tail
   std::string unknown;
@@ -67,11 +83,11 @@ bool EndsWithKm(const std::string& s) {
   return ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K') && (ext[2] == 'm' || ext[2] == 'M');
 }
 
+// A regular file, looked at without opening it: opening a FIFO would wait
+// for a writer before the interpreter has even started.
 bool IsExistingFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Options ParseCommandLine(int argc, char** argv) {
@@ -83,8 +99,15 @@ Options ParseCommandLine(int argc, char** argv) {
     if (a == "--") { ++i; break; }
     if (a.rfind("--", 0) != 0) break;
     if (a == "--quiet") o.quiet = true;
+    else if (a == "--window") o.window = WindowChoice::On;
+    else if (a == "--no-window") o.window = WindowChoice::Off;
+    else if (a.rfind("--png=", 0) == 0) o.png = a.substr(6);
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--exit-on-error") o.exitOnError = true;
+    else if (a == "--line") o.console.line = true;
+    else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11)))
+      o.console.codePage = ParseCodePage(a.substr(11));
     else o.unknown = a;
   }
   for (; i < argc; ++i) rest.push_back(argv[i]);
@@ -104,20 +127,45 @@ void PrintHelp() {
       "direct line (\"kalmir print 2^100\"). A path to an existing .km file runs\n"
       "that file wherever it is.\n"
       "\n"
+      "At a terminal of at least 80x25 cells the interpreter shows its full screen\n"
+      "(the screen editor: move onto any line, change it, press Enter); otherwise,\n"
+      "and with --line, it writes its text as a stream with a line editor of its\n"
+      "own (arrow keys, Home/End, Up/Down for earlier lines).\n"
+      "\n"
       "When standard input is not a terminal, its bytes are the keyboard (LF is\n"
-      "Enter) and the screen's text goes to standard output; the interpreter\n"
-      "leaves at the end of input.\n"
+      "Enter; a 0 byte and a scan code is an extended key) and the screen's text\n"
+      "goes to standard output; the interpreter leaves at the end of input.\n"
       "\n"
       "options:\n"
-      "  --quiet     no banner, no prompts, no echo of typed lines: program output only\n"
-      "  --help      show this text\n"
-      "  --version   show the version\n"
+      "  --quiet          no banner, no prompts, no echo of typed lines: program output only\n"
+      "  --exit-on-error  leave at the first error message, with exit status 1\n"
+      "  --line           the line editor even where the full screen could be shown\n"
+      "  --codepage=CP    the screen's bytes as 437 (the default at a terminal), 932\n"
+      "                   (Shift-JIS) or none (bytes unchanged, the default in batch mode)\n"
+      "  --png=FILE       write the graphics screen to FILE as a PNG picture at the exit\n"
+      "  --window         show graphics in a window even when input is not a terminal\n"
+      "  --no-window      never show graphics in a window (drawing goes on unseen)\n"
+      "  --help           show this text\n"
+      "  --version        show the version\n"
+      "\n"
+      "keys of the PC keyboard that a terminal does not have:\n"
+      "  Ctrl-C           Ctrl-C and Ctrl-Break: breaks a running program at once\n"
+      "  Ctrl-\\           the help key (code 0x1C)\n"
+      "  F12              Print Screen (the screen hard copy)\n"
+      "  Esc + letter     Alt + letter (or Alt itself, where the terminal sends Esc)\n"
+      "  +                the grey plus is the plain +\n"
+      "  End              end of the row (Ctrl-F)\n"
+      "\n"
+      "exit status: 0 after system or the end of input; 1 after an error with\n"
+      "--exit-on-error, when standard output cannot be written, or when start-up\n"
+      "fails; 2 for an unknown option.\n"
       "\n"
       "environment:\n"
       "  KALMIR_DRIVE_X   host directory that is the root of drive X: (default: the\n"
       "                   directory kalmir was started in)\n"
       "  KALMIR_PRINTER   file that printer output is appended to, or |command to pipe\n"
-      "                   it into (default: kalmir.prn in the start directory)\n");
+      "                   it into (default: kalmir.prn in the start directory)\n"
+      "  KALMIR_PNG       as --png=FILE\n");
 }
 
 // The tail as the input line: when the first "." before any double quote is
@@ -180,13 +228,18 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   ResetRedirection(I);
   I.con.insertMode = false;
   I.con.ShowCursor();
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);   // the text display back
   I.con.EraseKeyLine();
-  // not implemented yet: graphics (the video mode found at start-up is set
-  // again) and expanded memory (released)
+  // not implemented yet: expanded memory (released)
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
-  I.con.Flush();
+  I.con.ArmBreakOn(nullptr);   // the break flag may end with the session
+  try {
+    I.con.Flush();
+  } catch (const OutputFailed&) {
+    // told on standard error; the status says it (see RunSession)
+  }
 }
 
 // The two start-up failures: the message, then out as `system` goes, but
@@ -210,14 +263,27 @@ void ColdStart(Interp& I) {
 }
 
 int RunInterpreter(const Options& opt) {
-  std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole();
+  std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole(opt.console);
   SessionSetup setup;
   setup.backend = backend.get();
+  // A window shows graphics where a user watches: at a terminal, on a display.
+  const bool terminal = ::isatty(0) != 0;
+  bool window = opt.window == WindowChoice::Auto ? terminal : opt.window == WindowChoice::On;
+  std::unique_ptr<GraphicsDisplay> display;
+  if (window && HostDisplayNamed()) display = MakeSdlWindow();
+  setup.display = display.get();
+  setup.keyboardPolls = terminal;
+  setup.pngAtExit = opt.png;
+  if (setup.pngAtExit.empty()) {
+    const char* env = std::getenv("KALMIR_PNG");
+    if (env) setup.pngAtExit = env;
+  }
   setup.printerTarget = PrinterDevice::DefaultTarget();
   setup.startDirectory = StartDirectory();
   setup.environment = ProcessEnvironment();
   setup.ownDirectory = OwnDirectory();
   setup.quiet = opt.quiet;
+  setup.exitOnError = opt.exitOnError;
   setup.tail = opt.tail;
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
@@ -237,7 +303,9 @@ int RunSession(const SessionSetup& setup) {
     mem = ownMemory.get();
   }
   PrinterDevice printer(setup.printerTarget);
-  Console con(*mem, *setup.backend, printer);
+  GraphicsConsole keyboard(*setup.backend, setup.keyboardPolls);
+  keyboard.SetDisplay(setup.display);
+  Console con(*mem, keyboard, printer);
   con.quiet = setup.quiet;
   DosFiles files(setup.startDirectory, setup.environment);
   auto I = std::make_unique<Interp>(*mem, con);
@@ -245,10 +313,16 @@ int RunSession(const SessionSetup& setup) {
   I->files = &files;
   I->quiet = setup.quiet;
   I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
+  I->exitOnError = setup.exitOnError;
+  con.ArmBreakOn(I->breakArmed);
+  ProgramNavigation navigation(*I);
+  con.SetEditorActions(&navigation);
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
   InstallHooks(*I);
+  GraphicsSession graphics(*I, setup.display);
+  con.SetPrintScreenHandler([&I] { ScreenDump(*I, 0); });
 
   // The data space: the machine-stack reserve and the keyword tables.
   FillStackReserve(*mem);
@@ -288,13 +362,18 @@ int RunSession(const SessionSetup& setup) {
   if (setup.onStarted) setup.onStarted(*I);
   CycleOptions cycle;
   cycle.quiet = setup.quiet;
+  int status = 0;
   try {
     InputCycle(*I, cycle, count);
   } catch (const EndOfInput&) {
-  } catch (const LeaveInterpreter&) {
+  } catch (const LeaveInterpreter& leave) {
+    status = leave.status;
+  } catch (const OutputFailed&) {
   }
+  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I)))
+    std::fprintf(stderr, "kalmir: cannot write %s\n", setup.pngAtExit.c_str());
   ShutDown(*I, files, previousBreak);
-  return 0;
+  return setup.backend->outputFailed() ? 1 : status;
 }
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {

@@ -360,6 +360,7 @@ int PushFrame(Interp& I, bool inExpression) {
   RoutineFrame& f = I.routines[I.routineDepth++];
   f = RoutineFrame{};
   f.inExpression = inExpression;
+  f.waitingAtStepPrompts = -1;  // a function call sets it when its evaluation waits
   f.resultMark = inExpression ? I.calc.below() : I.calc.top;
   f.localHeapMark = I.heap.arrayEnd;
   SavePush(I, save::kMarker);
@@ -376,6 +377,10 @@ void EnterRoutine(Interp& I, int frame, uint16_t routine) {
 RoutineFrame& ReturningFrame(Interp& I) {
   if (I.routineDepth == 0) Raise(ErrorCode::NoGosub);
   RoutineFrame& f = I.routines[I.routineDepth - 1];
+  // A function whose caller's evaluation is gone (a Break or `end` inside
+  // it, then a typed `= x` or `return`), or waits in a statement loop below
+  // the step prompt this line was typed at: there is nowhere to return to.
+  if (f.inExpression && f.waitingAtStepPrompts != I.stepPrompts) Raise(ErrorCode::CannotDo);
   if (I.saveTop != f.saveMark) Raise(ErrorCode::StackMismatch);
   return f;
 }
@@ -398,6 +403,17 @@ void GosubStatement(Interp& I) {
 void UserFunctionCall(Interp& I) {
   ++I.tp;  // fn
   int frame = PushFrame(I, true);
+  // From the routine's entry on (its header may already stop at a step
+  // prompt) this evaluation waits for the value; however it is left (a
+  // return, or an exception that abandons the evaluation), it waits no
+  // more. A frame popped by the return is dead already, so marking it is
+  // harmless.
+  struct Waiting {
+    Interp& I;
+    int frame;
+    ~Waiting() { I.routines[frame].waitingAtStepPrompts = -1; }
+  } waiting{I, frame};
+  I.routines[frame].waitingAtStepPrompts = I.stepPrompts;
   EnterRoutine(I, frame, ResolveCallTarget(I, true));
   I.hooks.runStatements(I, frame + 1);
   // The nested loop also ends when a direct line does; the function has

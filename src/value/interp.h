@@ -28,6 +28,7 @@
 namespace kalmir {
 
 class DosFiles;
+struct Graphics;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -55,6 +56,9 @@ struct Hooks {
   void (*breakAt)(Interp&, uint16_t pos) = nullptr;
   // `end`, also reached when a statement runs off the end of the program.
   Handler endProgram = nullptr;
+  // Leaves graphics mode when it is on (the display back to text), as
+  // `load`, `list`, `edit`, `console` and others do first.
+  Handler leaveGraphics = nullptr;
 };
 
 // ---- Run-time records of the statements ------------------------------------------
@@ -82,6 +86,13 @@ struct RoutineFrame {
   uint16_t localHeapMark;
   uint32_t emaMark;
   bool inExpression;    // resumes inside the evaluator (function call)
+  // For a function call: the number of step prompts open while its
+  // evaluation waits for the value, in the statement loop that runs the
+  // function; -1 once a Break or `end` has abandoned the evaluation (the
+  // frame stays until the run state is reset, but nothing can take its
+  // value any more). A return is possible only from that statement loop,
+  // not from a line typed at a step prompt opened inside the function.
+  int waitingAtStepPrompts;
 };
 inline constexpr int kRoutineFrames = 50;
 
@@ -90,6 +101,14 @@ struct Continuation {
   uint16_t pos = 0;               // 0: nothing to continue
   uint16_t calcTop = mm::kResSlot;
   uint8_t mask = kDevScreen, printMask = kDevScreen, lprintMask = kDevPrinter;
+};
+
+// Automatic line numbers (`auto`): the last number used and the column
+// typing starts in (5 + the indentation of the line before).
+struct AutoMode {
+  bool on = false;
+  uint16_t last = 0;
+  uint8_t column = 8;
 };
 
 struct TraceState {
@@ -141,6 +160,7 @@ struct Interp {
   int opTop = 0;
 
   bool quiet = false;              // scripts: no banner, no prompts, no echo
+  bool exitOnError = false;        // scripts: the first error message ends the session
 
   // Statement run state.
   bool directLine = true;          // executing a typed line without a number
@@ -150,6 +170,7 @@ struct Interp {
   uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
   bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
   TraceState trace;
+  AutoMode autoMode;
   int stepPrompts = 0;             // step prompts waiting below the running code
   bool blockActive = false;        // a block statement is running
   uint16_t readPos = mm::kTextStart;  // next `read` search position
@@ -178,6 +199,7 @@ struct Interp {
   PortSpace ports;                 // what `out` writes and `inp(` reads
 
   DosFiles* files = nullptr;       // the host file layer every file command goes through
+  Graphics* graphics = nullptr;    // the graphics screen's state (ext/graphics_state.h)
   Clock* clock = nullptr;          // date, time of day and the tick counter
   StopwatchReference stopwatch;
 
