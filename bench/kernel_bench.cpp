@@ -264,14 +264,18 @@ struct ValueCase {
         gmpDigits(DecimalCapacity(x.size()) + 2) {}
 };
 
-void RegisterPair(Op op, size_t la, size_t lb) {
-  std::string key = std::string(OpName(op)) + " " + std::to_string(la) + "x" + std::to_string(lb) + "w";
-  RegisterCase<ValueCase>(key, [=] {
+// "<name> <la>x<lb>w": a case of operands of la and lb words.
+template <class Case, class OpT>
+void RegisterSized(const char* name, OpT op, size_t la, size_t lb) {
+  std::string key = std::string(name) + " " + std::to_string(la) + "x" + std::to_string(lb) + "w";
+  RegisterCase<Case>(key, [=] {
     std::mt19937_64 rng = RngFor(key);
     std::vector<uint16_t> x = RandomWords(rng, la), y = RandomWords(rng, lb);
-    return new ValueCase(op, x, y);
+    return new Case(op, x, y);
   });
 }
+
+void RegisterPair(Op op, size_t la, size_t lb) { RegisterSized<ValueCase>(OpName(op), op, la, lb); }
 
 // ---- The word-array layer against GMP's mpn ------------------------------------------
 
@@ -344,12 +348,7 @@ struct MpnCase {
 };
 
 void RegisterMpnPair(MpnOp op, size_t aw, size_t bw) {
-  std::string key = std::string(MpnOpName(op)) + " " + std::to_string(aw) + "x" + std::to_string(bw) + "w";
-  RegisterCase<MpnCase>(key, [=] {
-    std::mt19937_64 rng = RngFor(key);
-    std::vector<uint16_t> x = RandomWords(rng, aw), y = RandomWords(rng, bw);
-    return new MpnCase(op, x, y);
-  });
+  RegisterSized<MpnCase>(MpnOpName(op), op, aw, bw);
 }
 
 // ---- Threshold tuning on the word-array layer ------------------------------------------
