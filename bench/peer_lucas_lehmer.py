@@ -4,11 +4,11 @@ Mersenne number m = 2^p - 1 (p = 4253 by default: 266 words), p - 2 steps,
 written as a user would write it in kalmir (`s=(s*s-2)@m`), PARI/GP (gp -q)
 and CPython 3, timed in one session (medians of whole runs) with the ratios
 to kalmir; the peers take turns run by run, so a changing load on a shared
-machine weighs on all of them alike. Every step is one square of p bits and one remainder of 2p bits by
-p bits, so the figures follow the integer kernel. The test is run R times in
-one process (R = 20 by default) so that the arithmetic rather than the
-start-up dominates; a second task runs it once. Each program prints the last
-residue (0: m is prime).
+machine weighs on all of them alike. Every step is one square of p bits and
+one remainder of 2p bits by p bits, so the figures follow the integer
+kernel. The test is run R times in one process (R = 20 by default) so that
+the arithmetic rather than the start-up dominates; a second task runs it
+once. Each program prints the last residue (0: m is prime).
 
     python3 bench/peer_lucas_lehmer.py [--repeat N] [--exponent P] [--rounds R] [--kalmir build/kalmir]
 
