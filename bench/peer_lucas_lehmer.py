@@ -10,7 +10,8 @@ kernel. The test is run R times in one process (R = 20 by default) so that
 the arithmetic rather than the start-up dominates; a second task runs it
 once. Each program prints the last residue (0: m is prime).
 
-    python3 bench/peer_lucas_lehmer.py [--repeat N] [--exponent P] [--rounds R] [--kalmir build/kalmir]
+    python3 bench/peer_lucas_lehmer.py [--repeat N] [--exponent P] [--rounds R]
+                                       [--kalmir build/kalmir]
 
 Pin it to one core on a shared machine: taskset -c 3 python3 bench/peer_lucas_lehmer.py
 """

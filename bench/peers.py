@@ -71,9 +71,9 @@ class Bench:
         `repeat` rounds, so that the changing load of a shared machine weighs
         on all of them alike; records the medians as kalmir(), python() and
         gp() do."""
-        plan = [(peer, method, program) for peer, method, program in
-                (("kalmir", self.kalmir, kalmir), ("python", self.python, python), ("gp", self.gp, gp))
-                if program is not None]
+        peers = (("kalmir", self.kalmir, kalmir), ("python", self.python, python),
+                 ("gp", self.gp, gp))
+        plan = [(peer, method, program) for peer, method, program in peers if program is not None]
         runs = {}
         rounds, self.repeat = self.repeat, 1
         try:
