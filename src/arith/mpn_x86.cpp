@@ -193,48 +193,63 @@ inline void AddMulRows(Limb* r, const Limb* a, size_t n, const Limb* b, size_t r
       : "rcx", "rdx", "cc", "memory");
 }
 
+// One row of the triangle in the copy with labels B0..B9 (B a digit), entered
+// at step E: the multiplier from m, the round count from the register
+// start, the carry limb to ye; then the row count, and on to NEXT.
+#define KALMIR_TRIANGLE_ROW(B, E, NEXT)                                            \
+  "mov (%[m]), %%rdx\n\t"                                                         \
+  "lea 8(%[m]), %[m]\n\t"                                                         \
+  "mov %[start], %%rcx\n\t"                                                       \
+  "xor %k[h0], %k[h0]\n\t"                                                        \
+  "xor %k[h1], %k[h1]\n\t" /* CF = OF = 0 */                                      \
+  "jmp " B E "f\n\t"                                                              \
+  B "0:\n\t" KALMIR_ADDMUL_STEP("0", "h1", "h0")                                  \
+  B "1:\n\t" KALMIR_ADDMUL_STEP("8", "h0", "h1")                                  \
+  B "2:\n\t" KALMIR_ADDMUL_STEP("16", "h1", "h0")                                 \
+  B "3:\n\t" KALMIR_ADDMUL_STEP("24", "h0", "h1")                                 \
+  "lea 32(%%rcx), %%rcx\n\t"                                                      \
+  "jrcxz " B "9f\n\t"                                                             \
+  "jmp " B "0b\n\t"                                                               \
+  B "9:\n\t"                                                                      \
+  "adcx %[zero], %[h1]\n\t"                                                       \
+  "adox %[zero], %[h1]\n\t"                                                       \
+  "mov %[h1], (%[ye])\n\t"                                                        \
+  "lea 8(%[ye]), %[ye]\n\t"                                                       \
+  "dec %[len]\n\t"                                                                \
+  "jz 9f\n\t" NEXT
+
 // The rows of a square's triangle after the first: for i = 1 .. n - 2,
 // r[2i + 1, n + i) += a[i + 1, n) a[i] with the carry limb to r[n + i]. Every
-// row ends at a + n; the rows shorten by one limb each, so each picks its
-// entry step (the branch pattern repeats every four rows).
+// row ends at a + n and is one limb shorter than the one before, so its
+// entry step is one further on: four copies of the row, entering at steps
+// 0, 1, 2 and 3, follow each other in turn, and the round count drops by
+// one after the fourth. Only the first row chooses its copy.
 inline void TriangleRows(Limb* r, const Limb* a, size_t n) {
   size_t len = n - 2;
   const Limb* m = a + 1;  // the multiplier a[i]
   Limb* ye = r + n + 1;   // the end of row i, r + n + i
+  intptr_t start = RowStart(len);
   Limb lo, h0, h1;
   __asm__ volatile(
-      "20:\n\t"
-      "mov (%[m]), %%rdx\n\t"
-      "lea 8(%[m]), %[m]\n\t"
-      "lea 3(%[len]), %%rcx\n\t"
-      "shr $2, %%rcx\n\t"
-      "shl $5, %%rcx\n\t"
-      "neg %%rcx\n\t"
       "mov %[len], %[lo]\n\t"
       "and $3, %[lo]\n\t"
-      "xor %k[h0], %k[h0]\n\t"
-      "xor %k[h1], %k[h1]\n\t"
       "cmp $2, %[lo]\n\t"
-      "ja 3f\n\t"
-      "je 2f\n\t"
+      "ja 1f\n\t"   // len mod 4 = 3: step 1
+      "je 2f\n\t"   // 2: step 2
       "test %[lo], %[lo]\n\t"
-      "jnz 1f\n\t"
-      KALMIR_CLEAR_FLAGS "jmp 10f\n\t"
-      "1:\n\t" KALMIR_CLEAR_FLAGS "jmp 13f\n\t"
-      "2:\n\t" KALMIR_CLEAR_FLAGS "jmp 12f\n\t"
-      "3:\n\t" KALMIR_CLEAR_FLAGS "jmp 11f\n\t"
-      KALMIR_ROUND(KALMIR_ADDMUL_STEP)
-      "adcx %[zero], %[h1]\n\t"
-      "adox %[zero], %[h1]\n\t"
-      "mov %[h1], (%[ye])\n\t"
-      "lea 8(%[ye]), %[ye]\n\t"
-      "dec %[len]\n\t"
-      "jnz 20b\n\t"
+      "jnz 3f\n\t"  // 1: step 3
+      "0:\n\t" KALMIR_TRIANGLE_ROW("2", "0", "")
+      "1:\n\t" KALMIR_TRIANGLE_ROW("3", "1", "")
+      "2:\n\t" KALMIR_TRIANGLE_ROW("4", "2", "")
+      "3:\n\t" KALMIR_TRIANGLE_ROW("5", "3", "add $32, %[start]\n\t" "jmp 0b\n\t")
+      "9:\n\t"
       : [h0] "=&r"(h0), [h1] "=&r"(h1), [lo] "=&r"(lo), [m] "+&r"(m), [ye] "+&r"(ye),
-        [len] "+&r"(len)
+        [len] "+&r"(len), [start] "+&r"(start)
       : [xe] "r"(a + n), [zero] "m"(kZero)
       : "rcx", "rdx", "cc", "memory");
 }
+
+#undef KALMIR_TRIANGLE_ROW
 
 // r[0, 2n) = 2 r + the squares a[i]^2 at limb 2i, in one pass of two limbs
 // of a a round (an odd n enters at the second): CF doubles (adcx x, x is 2x
