@@ -12,6 +12,7 @@
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/ema_arrays.h"
 #include "ext/graphics_handlers.h"
 #include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
@@ -43,7 +44,8 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
-  // not implemented yet: assignments to ema( and file1( to file3(
+  if (t == tok::fn::kEma) return EmaAssignment(I);
+  // not implemented yet: assignments to file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -173,6 +175,11 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
   t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
 
+  // ---- Expanded-memory arrays (ext/ema_arrays.h) ----
+  C(tok::cmd::kUseema, UseemaCommand);
+  C(tok::cmd::kEmaword, EmawordCommand);
+  t.function[tok::fn::kEma - 0xB0] = EmaFunction;
+
   return t;
 }
 
@@ -191,6 +198,7 @@ void InstallHooks(Interp& I) {
   I.hooks.lineStart = LineStart;
   I.hooks.breakAt = BreakAt;
   I.hooks.endProgram = EndStatement;
+  I.hooks.dimEma = DimEmaItem;
   I.hooks.leaveGraphics = LeaveGraphics;
 }
 

@@ -66,6 +66,7 @@ enum class WindowChoice : uint8_t { Auto, On, Off };
 
 struct Options {
   bool quiet = false;
+  uint32_t emsPages = ems::kDefaultPages;
   bool help = false;
   bool version = false;
   WindowChoice window = WindowChoice::Auto;
@@ -90,6 +91,17 @@ bool IsExistingFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// --ems=N: N KB of expanded memory, at most the 128 MB the interpreter can
+// address; 0 installs no driver. False for a malformed N.
+bool ParseEmsSize(const std::string& text, uint32_t& pages) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  uint64_t kb = std::stoull(text);
+  if (kb * 1024 > uint64_t(ems::kMaxPages) * ems::kPageBytes) return false;
+  pages = uint32_t(kb * 1024 / ems::kPageBytes);
+  return true;
+}
+
 Options ParseCommandLine(int argc, char** argv) {
   Options o;
   std::vector<std::string> rest;
@@ -104,6 +116,7 @@ Options ParseCommandLine(int argc, char** argv) {
     else if (a.rfind("--png=", 0) == 0) o.png = a.substr(6);
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a.rfind("--ems=", 0) == 0 && ParseEmsSize(a.substr(6), o.emsPages)) continue;
     else if (a == "--exit-on-error") o.exitOnError = true;
     else if (a == "--line") o.console.line = true;
     else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11)))
@@ -143,6 +156,8 @@ void PrintHelp() {
       "  --codepage=CP    the screen's bytes as 437 (the default at a terminal), 932\n"
       "                   (Shift-JIS) or none (bytes unchanged, the default in batch mode)\n"
       "  --png=FILE       write the graphics screen to FILE as a PNG picture at the exit\n"
+      "  --ems=N          N KB of expanded memory for the ema( arrays (default 32768, at\n"
+      "                   most 131072; 0: no EMS driver)\n"
       "  --window         show graphics in a window even when input is not a terminal\n"
       "  --no-window      never show graphics in a window (drawing goes on unseen)\n"
       "  --help           show this text\n"
@@ -230,7 +245,7 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   I.con.ShowCursor();
   if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);   // the text display back
   I.con.EraseKeyLine();
-  // not implemented yet: expanded memory (released)
+  ReleaseExpandedMemory(I);
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
@@ -288,6 +303,7 @@ int RunInterpreter(const Options& opt) {
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
   setup.pauseListings = ::isatty(0) && ::isatty(1);
+  setup.emsPages = opt.emsPages;
   return RunSession(setup);
 }
 
@@ -320,6 +336,8 @@ int RunSession(const SessionSetup& setup) {
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
+  ExpandedMemory expanded(*mem, EmsConfig{setup.emsPages});
+  I->ems = &expanded;
   InstallHooks(*I);
   GraphicsSession graphics(*I, setup.display);
   con.SetPrintScreenHandler([&I] { ScreenDump(*I, 0); });

@@ -8,6 +8,7 @@
 
 #include "host/console_backend.h"
 #include "host/dos_files_drives.h"
+#include "host/expanded_memory.h"
 
 namespace kalmir {
 
@@ -45,6 +46,8 @@ struct SessionSetup {
   // break flag is the session's own and nothing arms it.
   bool catchInterrupt = false;
   bool pauseListings = false;         // a quarter tick between listed lines (a watching user)
+  // The expanded memory the EMS driver offers, in 16 KB pages; 0: no driver.
+  uint32_t emsPages = ems::kDefaultPages;
   // The machine's memory to use, cleared to zero at the start as a new one
   // is; none: the session makes its own. (A harness running many sessions
   // saves mapping a fresh megabyte for each.)

@@ -5,6 +5,7 @@
 #include "exec/jumps.h"
 #include "exec/labels.h"
 #include "exec/save_stack.h"
+#include "ext/ema_arrays.h"
 #include "host/error.h"
 #include "text/items.h"
 #include "text/line_store.h"
@@ -301,11 +302,18 @@ void LocalDeclarations(Interp& I) {
 }
 
 // `dim` in a header: each array's entry is saved and cleared, and the array
-// is made anew in the local heap.
+// is made anew in the local heap; an `ema(` array is saved and defined anew
+// in expanded memory.
 void LocalArrays(Interp& I) {
   for (;;) {
     uint8_t cls = PeekItem(I);
-    // not implemented yet: local expanded-memory arrays (dim ema()
+    if (cls == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == tok::fn::kEma) {
+      I.tp += 2;
+      LocalEmaArray(I);
+      if (PeekItem(I) != tok::kComma) return;
+      ++I.tp;
+      continue;
+    }
     if (!tok::isArrayClass(cls)) Raise(ErrorCode::SyntaxError);
     uint16_t entry = RefEntry(I, I.tp);
     I.tp = AfterRef(I, I.tp);
@@ -363,6 +371,7 @@ int PushFrame(Interp& I, bool inExpression) {
   f.waitingAtStepPrompts = -1;  // a function call sets it when its evaluation waits
   f.resultMark = inExpression ? I.calc.below() : I.calc.top;
   f.localHeapMark = I.heap.arrayEnd;
+  f.emaMark = I.ema.nextFree;
   SavePush(I, save::kMarker);
   return I.routineDepth - 1;
 }
@@ -389,6 +398,7 @@ void FinishReturn(Interp& I, RoutineFrame& f) {
   UndoBindings(I);
   if (I.calc.top != f.resultMark) Raise(ErrorCode::LackOfReturnValue);
   I.heap.arrayEnd = f.localHeapMark;
+  I.ema.nextFree = f.emaMark;
   I.tp = f.returnPos;
   --I.routineDepth;
 }
