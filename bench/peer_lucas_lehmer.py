@@ -20,7 +20,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import run_tasks  # noqa: E402
+from peers import once_and_rounds, run_tasks  # noqa: E402
 
 KALMIR = """\
 10 m=2^{p}-1
@@ -45,12 +45,8 @@ m = 2^{p} - 1; for (r = 1, {rounds}, s = 4; for (i = 1, {p} - 2, s = (s*s - 2) %
 
 
 def lucas_lehmer_tasks(args):
-    tasks = []
-    for rounds in (1, args.rounds):
-        task = "lucas-lehmer M%d" % args.exponent + (" x%d" % rounds if rounds > 1 else "")
-        fill = dict(p=args.exponent, rounds=rounds)
-        tasks.append((task, KALMIR.format(**fill), PYTHON.format(**fill), GP.format(**fill)))
-    return tasks
+    return once_and_rounds("lucas-lehmer M%d" % args.exponent, args.rounds, (KALMIR, PYTHON, GP),
+                           p=args.exponent)
 
 
 def extra_options(ap):

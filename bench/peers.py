@@ -104,6 +104,19 @@ class Bench:
                   file=out)
 
 
+def once_and_rounds(name, rounds, programs, **fill):
+    """Two tasks from program templates (kalmir, python, gp; None for a peer
+    without one) with {rounds} among their fields: the work once, as `name`,
+    and `rounds` times in one process, as "name xR" (so that the work rather
+    than the start-up dominates)."""
+    tasks = []
+    for r in (1, rounds):
+        task = name + (" x%d" % r if r > 1 else "")
+        texts = [t.format(rounds=r, **fill) if t is not None else None for t in programs]
+        tasks.append((task, *texts))
+    return tasks
+
+
 def run_tasks(tasks, repeat=5, extra_args=None, interleave=False):
     """The command line every peer script shares: parses --repeat and
     --kalmir (and any options `extra_args` adds to the parser), then times
