@@ -3,6 +3,7 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "exec/blocks.h"
 #include "exec/conditionals.h"
 #include "exec/control_flow.h"
 #include "exec/data.h"
@@ -86,6 +87,7 @@ DispatchTables MakeTables() {
   S(tok::kNeg, NegStatement);
   S(tok::kSwap, SwapStatement);
   S(tok::kReduce, ReduceStatement);
+  S(tok::kBlock, BlockStatement);
 
   // ---- Control flow (exec/loops.h, exec/conditionals.h, exec/control_flow.h) ----
   S(tok::kFor, ForStatement);

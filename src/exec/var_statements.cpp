@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arith/integer.h"
+#include "exec/blocks.h"
 #include "funcs/clock_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -13,19 +14,25 @@ namespace kalmir {
 
 namespace {
 
-// The operand of these statements: a variable reference. The array-block
-// and expanded-memory forms (`inc ema(`, `swap block`, ...) are not
-// implemented yet: array blocks, expanded-memory arrays.
+// The operand of these statements: a variable reference. The
+// expanded-memory forms (`inc ema(`, `swap ema(`, ...) are not implemented
+// yet: expanded-memory arrays.
 VarLocation Operand(Interp& I) {
   if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
   return ResolveVariable(I);
 }
 
-// Runs `each` on every operand of a list v[, v...].
+// Runs `each` on every operand of a list v[, v...]; a list item `block`
+// region goes to `blockForm` where the statement has one.
 template <typename F>
-void ForEachOperand(Interp& I, F&& each) {
+void ForEachOperand(Interp& I, F&& each, Handler blockForm = nullptr) {
   for (;;) {
-    each(Operand(I));
+    if (blockForm && PeekItem(I) == tok::kBlock) {
+      ++I.tp;
+      blockForm(I);
+    } else {
+      each(Operand(I));
+    }
     if (PeekItem(I) != tok::kComma) return;
     ++I.tp;
   }
@@ -76,7 +83,8 @@ void ClrStatement(Interp& I) {
     I.tp += 2;
     return ClrTimeStatement(I);
   }
-  ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); });
+  ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); },
+                 ClearBlock);
 }
 
 void NegStatement(Interp& I) {
@@ -88,10 +96,14 @@ void NegStatement(Interp& I) {
       return;
     }
     NegateValue(ValueRef(p));
-  });
+  }, NegateBlock);
 }
 
 void SwapStatement(Interp& I) {
+  if (PeekItem(I) == tok::kBlock) {
+    ++I.tp;
+    return SwapBlock(I);
+  }
   VarLocation a = Operand(I);
   Expect(I, tok::kComma);
   VarLocation b = Operand(I);
