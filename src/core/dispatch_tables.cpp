@@ -12,6 +12,7 @@
 #include "exec/routines.h"
 #include "exec/var_statements.h"
 #include "ext/machine_statements.h"
+#include "ext/mode_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
@@ -152,6 +153,12 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
   t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
   t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
+  t.extStatement[tok::ext::kOn - 0x80] = OnStatement;
+  t.extStatement[tok::ext::kError - 0x80] = KeywordOnlyStatement;
+  t.extStatement[tok::ext::kCreate - 0x80] = KeywordOnlyStatement;
+  t.extStatement[tok::ext::kSchool - 0x80] = SchoolStatement;
+  // not implemented yet: key, pause (terminal), gsave to roll (graphics),
+  // rename, help, doscmd (directory commands), modulus (polynomials)
 
   return t;
 }
