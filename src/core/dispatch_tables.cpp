@@ -15,6 +15,7 @@
 #include "ext/mode_statements.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
+#include "files/text_commands.h"
 #include "funcs/function_table.h"
 #include "funcs/packed_functions.h"
 #include "funcs/string_functions.h"
@@ -144,6 +145,15 @@ DispatchTables MakeTables() {
   C(tok::cmd::kAsave, AsaveCommand);
   C(tok::cmd::kAppend, AppendCommand);
   C(tok::cmd::kBload, BloadCommand);
+  C(tok::cmd::kDelete, DeleteCommand);
+  C(tok::cmd::kRenum, RenumCommand);
+  C(tok::cmd::kVchg, VchgCommand);
+  C(tok::cmd::kVlist, VlistCommand);
+  C(tok::cmd::kLvlist, LvlistCommand);
+  C(tok::cmd::kVxref, VxrefCommand);
+  C(tok::cmd::kLvxref, LvxrefCommand);
+  C(tok::cmd::kXref, XrefCommand);
+  C(tok::cmd::kLxref, LxrefCommand);
 
   // ---- Data files and redirection (files/) ----
 
