@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "exec/block_region.h"
 #include "host/error.h"
@@ -37,17 +38,30 @@ inline uint16_t ShortElementWord(ValueRef v) {
   return w.value;
 }
 
+// Copies the value at src (1 + L words) to dst, which does not overlap it.
+// Element values are mostly a few words long: the header, then the data
+// words eight bytes at a time as the kernel writes them (so that reading a
+// result just written is forwarded from its stores), then the last words;
+// never a byte beyond the value.
+inline void CopyValue(uint8_t* dst, const uint8_t* src) {
+  const size_t n = 2 * (1 + size_t(Memory::load16(src) & kLenMask));
+  std::memcpy(dst, src, 2);
+  size_t i = 2;
+  for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8);
+  for (; i < n; i += 2) std::memcpy(dst + i, src + i, 2);
+}
+
 // Stores v into the element at `p` of the region's array by the rules above.
 inline void StoreElement(const ArrayShape& a, uint8_t* p, ValueRef v) {
   if (a.isShort()) return Memory::store16(p, ShortElementWord(v));
   if (v.len() > a.capacity) Raise(ErrorCode::Overflow);
-  v.copyTo(p);
+  CopyValue(p, v.bytes());
 }
 
 // The element at `p` as a value in dst (a short element becomes an integer).
 inline void LoadElement(const ArrayShape& a, const uint8_t* p, ValueRef dst) {
   if (a.isShort()) return LoadShortValue(dst, Memory::load16(p));
-  ValueRef(const_cast<uint8_t*>(p)).copyTo(dst.bytes());
+  CopyValue(dst.bytes(), p);
 }
 
 // The error of two regions whose element counts differ, once the elements

@@ -54,21 +54,35 @@ void KernelOperator(Interp& I, uint8_t op, ValueRef a, ValueRef b) {
   IntMul(I.arith, a, b);
 }
 
-// The element at p becomes (element op right); right is a value anywhere
-// in the image. Two integers under + - * go straight to the kernel, as the
-// evaluator would send them; everything else goes through the evaluator's
-// binary operator.
-void CombineElement(Interp& I, const ArrayShape& a, uint8_t* p, uint8_t op, ValueRef right) {
-  ValueRef left = PushSlot(I);
-  LoadElement(a, p, left);
-  if (IsRegisterOperator(op) && ((left.header() | right.header()) & kTypeMask) == 0) {
-    KernelOperator(I, op, left, right);
-  } else {
-    right.copyTo(PushSlot(I).bytes());
+// The right operand of a combination: a value anywhere in the image, or a
+// short element.
+struct RightOperand {
+  const uint8_t* p;
+  bool isShort;
+};
+
+// The element at p becomes (element op right). `work` is the top
+// calculation slot, taken for the whole statement: the left operand goes
+// there, and a copy of the right one, where the evaluator needs it, in the
+// slot below. Two integers under + - * go straight to the kernel, as the
+// evaluator would send them; everything else goes through its binary
+// operator.
+void CombineElement(Interp& I, ValueRef work, const ArrayShape& a, uint8_t* p, uint8_t op,
+                    RightOperand right) {
+  LoadElement(a, p, work);
+  if (right.isShort) {
+    LoadShortValue(PushSlot(I), Memory::load16(right.p));
     ApplyBinary(I, op);
+  } else {
+    ValueRef r(const_cast<uint8_t*>(right.p));
+    if (IsRegisterOperator(op) && ((work.header() | r.header()) & kTypeMask) == 0) {
+      KernelOperator(I, op, work, r);
+    } else {
+      CopyValue(PushSlot(I).bytes(), right.p);
+      ApplyBinary(I, op);
+    }
   }
-  StoreElement(a, p, TopValue(I));
-  I.calc.Pop();
+  StoreElement(a, p, work);
 }
 
 // ---- The four forms ------------------------------------------------------------------
@@ -120,28 +134,28 @@ void CombineWithValue(Interp& I, const BlockRegion& r, uint8_t op, ValueRef v) {
     }
     return;
   }
+  ValueRef work = PushSlot(I);
   for (uint64_t n = r.count; n != 0; --n, c.Advance())
-    CombineElement(I, r.array, I.mem.linear(c.address()), op, v);
+    CombineElement(I, work, r.array, I.mem.linear(c.address()), op, {v.bytes(), false});
+  I.calc.Pop();
 }
 
 void CombineRegions(Interp& I, const BlockRegion& dst, uint8_t op, const BlockRegion& src) {
   I.calc.RequireFree(2);
   RegionCursor d(dst), s(src);
-  const bool registers = dst.isShort() && src.isShort() && IsRegisterOperator(op);
-  for (uint64_t n = std::min(dst.count, src.count); n != 0; --n, d.Advance(), s.Advance()) {
-    uint8_t* p = I.mem.linear(d.address());
-    uint8_t* q = I.mem.linear(s.address());
-    if (registers) {
+  const uint64_t pairs = std::min(dst.count, src.count);
+  if (dst.isShort() && src.isShort() && IsRegisterOperator(op)) {
+    for (uint64_t n = pairs; n != 0; --n, d.Advance(), s.Advance()) {
+      uint8_t* p = I.mem.linear(d.address());
       Memory::store16(p, ShortResult(op, SignedShort(Memory::load16(p)),
-                                     SignedShort(Memory::load16(q))));
-    } else if (src.isShort()) {
-      ValueRef right = PushSlot(I);
-      LoadShortValue(right, Memory::load16(q));
-      CombineElement(I, dst.array, p, op, right);
-      I.calc.Pop();
-    } else {
-      CombineElement(I, dst.array, p, op, ValueRef(q));
+                                     SignedShort(Memory::load16(I.mem.linear(s.address())))));
     }
+  } else {
+    ValueRef work = PushSlot(I);
+    for (uint64_t n = pairs; n != 0; --n, d.Advance(), s.Advance())
+      CombineElement(I, work, dst.array, I.mem.linear(d.address()), op,
+                     {I.mem.linear(s.address()), src.isShort()});
+    I.calc.Pop();
   }
   RequireSameCount(dst, src);
 }

@@ -86,7 +86,7 @@ void Vlist(Interp& I, bool printer) {
 
 void Vxref(Interp& I, bool printer) {
   ListingOutput output(I, printer);
-  I.con.CondNewLine();
+  I.con.NewLine();
   std::vector<VariableName> list;
   if (tok::isVariable(PeekItem(I))) {
     // The one variable named, spelt as its entry holds it.
@@ -109,7 +109,7 @@ void Vxref(Interp& I, bool printer) {
 
 void Xref(Interp& I, bool printer) {
   ListingOutput output(I, printer);
-  I.con.CondNewLine();
+  I.con.NewLine();
   UnbindJumps(I.mem, I.text);
   LineRange range = ParseLineRange(I);
   const std::vector<LineReference> refs = LineReferences(I.mem);
