@@ -41,7 +41,8 @@ bool SmallInteger(ValueRef v, int32_t& out) {
 
 uint16_t ShortResult(uint8_t op, int32_t x, int32_t y) {
   int32_t r = op == tok::kPlus ? x + y : op == tok::kMinus ? x - y : x * y;
-  if (r > int32_t(kMaxShortMagnitude) || r < -int32_t(kMaxShortMagnitude)) Raise(ErrorCode::Overflow);
+  const int32_t max = kMaxShortMagnitude;
+  if (r > max || r < -max) Raise(ErrorCode::Overflow);
   return r < 0 ? uint16_t(kSignBit | uint16_t(-r)) : uint16_t(r);
 }
 
@@ -89,7 +90,8 @@ void CombineElement(Interp& I, ValueRef work, const ArrayShape& a, uint8_t* p, u
 
 void ClearRegion(Interp& I, const BlockRegion& r) {
   RegionCursor c(r);
-  for (uint64_t n = r.count; n != 0; --n, c.Advance()) Memory::store16(I.mem.linear(c.address()), 0);
+  for (uint64_t n = r.count; n != 0; --n, c.Advance())
+    Memory::store16(I.mem.linear(c.address()), 0);
 }
 
 void FillRegion(Interp& I, const BlockRegion& r, ValueRef v) {
@@ -98,7 +100,8 @@ void FillRegion(Interp& I, const BlockRegion& r, ValueRef v) {
   if (r.isShort()) {
     if (v.isReal()) Raise(ErrorCode::MustBeInteger);
     uint16_t w = ShortElementWord(v);
-    for (uint64_t n = r.count; n != 0; --n, c.Advance()) Memory::store16(I.mem.linear(c.address()), w);
+    for (uint64_t n = r.count; n != 0; --n, c.Advance())
+      Memory::store16(I.mem.linear(c.address()), w);
     return;
   }
   if (v.len() > r.array.capacity) Raise(ErrorCode::Overflow);

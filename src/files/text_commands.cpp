@@ -92,7 +92,8 @@ void Vxref(Interp& I, bool printer) {
     // The one variable named, spelt as its entry holds it.
     const uint8_t* e = VariableEntry(I.mem, I.mem.word(uint16_t(TakeVariable(I) + 2)));
     const char* name = reinterpret_cast<const char*>(e + kEntryName);
-    list.push_back({e[kEntryClass], std::string(name, std::min(e[kEntryNameLength], kEntryNameBytes))});
+    size_t length = std::min(e[kEntryNameLength], kEntryNameBytes);
+    list.push_back({e[kEntryClass], std::string(name, length)});
   }
   RequireStatementEnd(I);
   NamesForListing names(I);

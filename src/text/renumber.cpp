@@ -75,7 +75,8 @@ RenumberOutcome RenumberProgram(Memory& mem, TextState& text, uint32_t first, ui
     // The first record to renumber, and the number of the one before it.
     uint16_t rec = mm::kTextStart, next;
     uint32_t before = 0;
-    for (; (next = NextRecord(mem, rec)) != 0 && LineRecordView::Number(mem, rec) < from; rec = next)
+    for (; (next = NextRecord(mem, rec)) != 0 && LineRecordView::Number(mem, rec) < from;
+         rec = next)
       before = LineRecordView::Number(mem, rec);
     if (next == 0 || first <= before || first + 10 * CountRecords(mem, rec) > 0xFFFF)
       out.status = RenumberStatus::CannotDo;

@@ -65,8 +65,9 @@ std::vector<LineReference> LineReferences(const Memory& mem) {
     if (mem.byte(ref) == tok::kNumWord)
       refs.push_back({mem.word(uint16_t(ref + 1)), LineRecordView::Number(mem, rec)});
   });
-  std::stable_sort(refs.begin(), refs.end(),
-                   [](const LineReference& a, const LineReference& b) { return a.target < b.target; });
+  std::stable_sort(refs.begin(), refs.end(), [](const LineReference& a, const LineReference& b) {
+    return a.target < b.target;
+  });
   return refs;
 }
 

@@ -262,14 +262,15 @@ class Program:
 
     def setup_text(self):
         lines = ["10 word -%d" % WORD]
-        lines.append("20 dim " + ",".join("%s(%s)" % (a.name.rstrip("("), ",".join(map(str, a.bounds)))
-                                          for a in self.arrays))
+        dims = ["%s(%s)" % (a.name, ",".join(map(str, a.bounds))) for a in self.arrays]
+        lines.append("20 dim " + ",".join(dims))
         return lines
 
     def initial_text(self, initial):
         lines, n = [], 30
         for a in self.arrays:
-            items = ["%s(%s)=%d" % (a.name, ",".join(map(str, k)), v) for k, v in initial[a.name].items()]
+            items = ["%s(%s)=%d" % (a.name, ",".join(map(str, k)), v)
+                     for k, v in initial[a.name].items()]
             for i in range(0, len(items), 8):
                 lines.append("%d %s" % (n, ":".join(items[i:i + 8])))
                 n += 1
@@ -313,8 +314,8 @@ def main():
         typed.extend(p.dumps())
         typed.append('print "%s"' % MARK)
     with tempfile.TemporaryDirectory() as d:
-        r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
-                           stdout=subprocess.PIPE, cwd=d, timeout=600)
+        r = subprocess.run([args.kalmir, "--quiet"], stdout=subprocess.PIPE, cwd=d, timeout=600,
+                           input=("\n".join(typed) + "\n").encode("latin-1"))
     chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
     bad = stopped = 0
     for k, (text, p) in enumerate(programs):

@@ -46,7 +46,7 @@ list
   110   goto *Here:gosub *Here
   120   *Here:if 0 then 100
 
-=== renum new, old renumbers the lines from old on; a new number not above the line before is refused
+=== renum new, old renumbers from old on; a new number not above the line before is refused
 %args --quiet
 100 goto 200
 150 gosub 300

@@ -4,6 +4,7 @@
 // refused change leaves every byte as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ class ProgramEdit : public ::testing::Test {
     for (uint16_t rec = mm::kTextStart; mem.word(rec) != 0; rec = mem.word(rec))
       for (uint16_t p = LineRecordView::FirstItem(rec); p + 1 < mem.word(rec); ++p)
         if (mem.byte(p) == cls && mem.byte(uint16_t(p + 1)) == name.size() &&
-            std::string_view(reinterpret_cast<const char*>(mem.ds(uint16_t(p + 2))), name.size()) == name)
+            std::memcmp(mem.ds(uint16_t(p + 2)), name.data(), name.size()) == 0)
           mem.setWord(uint16_t(p + 2), handle);
   }
 
@@ -131,7 +132,8 @@ TEST_F(ProgramEdit, RenameGrowsAndShrinksTheTextWithItsLinks) {
   EXPECT_EQ(RenameReferences(mem, text, line20, oldItem, item), RenameStatus::Done);
   EXPECT_EQ(text.end, end + 2 * 3);
   Listing();
-  EXPECT_EQ(RenameReferences(mem, text, mem.word(line20), oldItem, item), RenameStatus::NoReference);
+  EXPECT_EQ(RenameReferences(mem, text, mem.word(line20), oldItem, item),
+            RenameStatus::NoReference);
 }
 
 TEST_F(ProgramEdit, RenameThatDoesNotFitChangesNothing) {
