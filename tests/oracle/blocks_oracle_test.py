@@ -15,13 +15,14 @@ at the element whose divisor is 0. After each run every element is printed,
 so a run stopped by an error is compared in the state it left.
 """
 
-import argparse
 import itertools
+import os
 import random
-import subprocess
 import sys
-import tempfile
 from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import kalmir_path, run_lines  # noqa: E402
 
 MARK = "==="
 WORD = 6
@@ -298,14 +299,9 @@ def make(rng):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--kalmir", required=True)
-    ap.add_argument("--build")
-    ap.add_argument("--programs", type=int, default=800)
-    ap.add_argument("--seed", type=int, default=1994)
-    args = ap.parse_args()
-    rng = random.Random(args.seed)
-    programs = [make(rng) for _ in range(args.programs)]
+    kalmir = kalmir_path()
+    rng = random.Random(1994)
+    programs = [make(rng) for _ in range(800)]
     typed = []
     for text, p in programs:
         typed.append("new")
@@ -313,10 +309,7 @@ def main():
         typed.append("run")
         typed.extend(p.dumps())
         typed.append('print "%s"' % MARK)
-    with tempfile.TemporaryDirectory() as d:
-        r = subprocess.run([args.kalmir, "--quiet"], stdout=subprocess.PIPE, cwd=d, timeout=600,
-                           input=("\n".join(typed) + "\n").encode("latin-1"))
-    chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
+    chunks = [c.strip().split("\n") for c in "\n".join(run_lines(kalmir, typed)).split(MARK)]
     bad = stopped = 0
     for k, (text, p) in enumerate(programs):
         stopped += bool(p.messages)
