@@ -8,6 +8,7 @@
 #include "arith/complex.h"
 #include "arith/integer.h"
 #include "arith/numeric_local.h"
+#include "arith/power.h"
 #include "arith/rational.h"
 #include "arith/real.h"
 #include "host/error.h"
@@ -108,9 +109,7 @@ void NumPow(Arith& ar, ValueRef a, ValueRef b) {
       return IntPower(ar, a, b);
     case kTypeReal:
     case kTypeComplex:
-      // not implemented yet: powers with real and complex exponents (they
-      // are formed with exp and log)
-      Raise(ErrorCode::IllegalParameter);
+      return RealExponentPower(ar, a, b);
     default:
       Raise(ErrorCode::IllegalParameter);  // a rational exponent among them
   }

@@ -12,6 +12,7 @@
 #include "arith/complex.h"
 #include "arith/rational.h"
 #include "arith/real.h"
+#include "host/error.h"
 #include "value/value.h"
 
 namespace kalmir {
@@ -20,6 +21,10 @@ namespace kalmir {
 inline bool IsNumber(ValueRef v) {
   uint16_t t = v.type();
   return t == kTypeInteger || t == kTypeReal || t == kTypeRational || t == kTypeComplex;
+}
+// "Illegal parameter" for anything else (strings, packed lists, polynomials).
+inline void RequireNumber(ValueRef v) {
+  if (!IsNumber(v)) Raise(ErrorCode::IllegalParameter);
 }
 
 void NumAdd(Arith& ar, ValueRef a, ValueRef b);
@@ -31,9 +36,9 @@ void NumRdiv(Arith& ar, ValueRef a, ValueRef b);   // `//`: exact quotient
 // by part; the remainder goes to res. Other kinds are "Illegal parameter".
 void NumIdiv(Arith& ar, ValueRef a, ValueRef b);   // `\`: quotient, remainder to res
 void NumMod(Arith& ar, ValueRef a, ValueRef b);    // `@`: remainder
-// `^`: an integer exponent by IntPower (real and complex bases included);
-// a rational exponent is "Illegal parameter", and so, until exp and log
-// exist, are real and complex exponents.
+// `^`: an integer exponent by IntPower (real and complex bases included),
+// a real or complex one through exp and log (RealExponentPower); a rational
+// exponent is "Illegal parameter".
 void NumPow(Arith& ar, ValueRef a, ValueRef b);
 
 // Ordering of two integers, reals or rationals (any mix): kCmpEqual,

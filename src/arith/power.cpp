@@ -1,14 +1,16 @@
 // Square and multiply for real and complex bases. A complex power may turn
 // plain on the way (i^2 = -1), so each step multiplies by whatever kinds the
-// two factors have.
+// two factors have. Real and complex exponents go through exp and log.
 #include "arith/power.h"
 
 #include <bit>
 
 #include "arith/complex.h"
 #include "arith/integer.h"
+#include "arith/numeric.h"
 #include "arith/numeric_local.h"
 #include "arith/real.h"
+#include "arith/transcendental.h"
 
 namespace kalmir {
 
@@ -58,6 +60,34 @@ void RealOrComplexPower(Arith& ar, ValueRef a, ValueRef e) {
       if ((w >> bit) & 1) Multiply(ar, a, base.v());
     }
   }
+}
+
+void RealExponentPower(Arith& ar, ValueRef a, ValueRef y) {
+  ar.calc.RequireFree(4);
+  LocalValue log, f;
+  if (y.type() == kTypeComplex || y.len() <= ar.prec.point) {  // e^(y ln A)
+    CopyValue(log.v(), a);
+    LogValue(ar, log.v());
+    CopyValue(f.v(), y);
+    NumMul(ar, f.v(), log.v());
+    ExpValue(ar, f.v());
+    return CopyValue(a, f.v());
+  }
+  // y = k + f: A^k, then times e^(f ln A) or divided by e^(|f| ln A).
+  LocalValue k;
+  CopyValue(k.v(), y);
+  RealToInteger(k.v(), ar.prec.point);
+  CopyValue(f.v(), y);
+  NumSub(ar, f.v(), k.v());
+  CopyValue(log.v(), a);
+  IntPower(ar, a, k.v());
+  LogValue(ar, log.v());
+  bool negative = y.negative();
+  if (negative) NegateValue(f.v());
+  NumMul(ar, f.v(), log.v());
+  ExpValue(ar, f.v());
+  if (negative) return NumDiv(ar, a, f.v());
+  NumMul(ar, a, f.v());
 }
 
 }  // namespace kalmir

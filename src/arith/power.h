@@ -1,5 +1,6 @@
 // Powers beyond the integer and rational bases of the kernel's IntPower:
-// real and complex bases with an integer exponent.
+// real and complex bases with an integer exponent, and every base with a
+// real or complex exponent.
 #pragma once
 
 #include "arith/arith.h"
@@ -14,5 +15,13 @@ namespace kalmir {
 // product. Needs two free calculation slots for a real base, four for a
 // complex one.
 void RealOrComplexPower(Arith& ar, ValueRef a, ValueRef e);
+
+// A^y for a number A and a real or complex y, through exp and log: e^(y ln A)
+// for complex y and for |y| < 1; otherwise y = k + f is split into its
+// integer part and its fraction (both with y's sign) and the result is A^k
+// times e^(f ln A), or for a negative y A^k divided by e^(|f| ln A). The
+// logarithm makes A = 0 "Illegal parameter", and a negative A complex.
+// Needs four free calculation slots.
+void RealExponentPower(Arith& ar, ValueRef a, ValueRef y);
 
 }  // namespace kalmir

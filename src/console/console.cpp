@@ -28,12 +28,18 @@ constexpr uint8_t kFileDevices[] = {kDevPrintFile, kDevLprintFile, kDevDataFile}
 
 Console::Console(Memory& mem, ConsoleBackend& backend, PrinterDevice& printer)
     : mem_(mem), backend_(backend), printer_(printer),
-      screen_(mem, backend.columns(), backend.rows()) {
+      screen_(mem, backend.columns(), backend.rows()), attention_(backend.attention()) {
   screen_.AttachStream(backend.stream());
   DrawKeyLine();
 }
 
-Console::~Console() { Flush(); }
+Console::~Console() {
+  try {
+    Flush();
+  } catch (const OutputFailed&) {
+    // told on standard error already; nothing more can be written
+  }
+}
 
 // ---- Router ---------------------------------------------------------------------------
 
@@ -71,7 +77,7 @@ void Console::PutString(std::string_view s) {
   for (char c : s) Put(uint8_t(c));
 }
 
-void Console::NewLine() {
+void Console::NewLineToDevices() {
   if (mask & kDevScreen) {
     ScreenPut('\r');
     ScreenPut('\n');
@@ -194,6 +200,8 @@ void Console::ResetAttributes() {
 
 void Console::Beep() { backend_.Beep(); }
 
+void Console::SetTone(bool on) { backend_.SetTone(on); }
+
 // ---- Function keys --------------------------------------------------------------------
 
 void Console::SetFunctionKey(int n, std::string_view text) {
@@ -228,9 +236,17 @@ void Console::Flush() {
   printer_.Flush();
 }
 
-void Console::Present() {
+ScreenView Console::View() const {
   const ScreenState& s = screen_.state();
-  backend_.Present(ScreenView{screen_.shadow(), s.columns, s.rows, s.col, s.row, s.cursor});
+  return ScreenView{screen_.shadow(), s.columns, s.rows, s.col, s.row, s.cursor};
+}
+
+void Console::Present() { backend_.Present(View()); }
+
+void Console::Service() {
+  backend_.Service(View());
+  int key;
+  WaitingKey(key);   // serves a print-screen request
 }
 
 }  // namespace kalmir

@@ -5,7 +5,9 @@
 // back ends only draw it and deliver keys.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -64,7 +66,10 @@ class Console {
     else Route(c);
   }
   void PutString(std::string_view s);
-  void NewLine();                      // CR LF to every device in `mask`
+  void NewLine() {                     // CR LF to every device in `mask`
+    NewLineToDevices();
+    if (attention()) Service();
+  }
   void CondNewLine();                  // NewLine unless the cursor is in column 0
   uint8_t mask = kDevScreen;           // current device mask
   uint8_t printMask = kDevScreen;      // mask `print` uses
@@ -108,7 +113,8 @@ class Console {
   void SetTextAttribute(uint8_t attr, bool alsoFill);
   void ResetAttributes();
   uint8_t textAttribute() const { return screen_.state().textAttribute; }
-  void Beep();
+  void Beep();                         // one short beep, at once
+  void SetTone(bool on);               // `beep n`: a tone until switched off
 
   // ---- Function keys and the key line -----------------------------------------------
   void SetFunctionKey(int n, std::string_view text);   // n 1..10, else "Illegal parameter"
@@ -139,6 +145,19 @@ class Console {
   bool insertMode = false;
   void SetEditorActions(EditorActions* actions) { actions_ = actions; }
   bool typing() const { return typing_; }   // inside ReadLine
+  bool editsLines() const { return backend_.editsLines(); }
+  // What the print-screen key does (the screen dump); until one is set the
+  // key is taken and nothing happens.
+  void SetPrintScreenHandler(std::function<void()> handler) { printScreen_ = std::move(handler); }
+  // Where a Ctrl-C typed at a terminal arms the asynchronous break.
+  void ArmBreakOn(volatile std::sig_atomic_t* flag) { backend_.ArmBreakOn(flag); }
+
+  // ---- Attention --------------------------------------------------------------------
+  // The back end wants the console while a program runs (keys arrived, the
+  // screen is due to be shown): a load of one flag, cheap enough for every
+  // line start and line end. Service() answers it.
+  bool attention() const { return attention_->load(std::memory_order_relaxed); }
+  void Service();
 
   // Suppresses the echo of typed keys on the output stream (scripts).
   bool quiet = false;
@@ -152,14 +171,21 @@ class Console {
 
  private:
   void Route(uint8_t c);
+  void NewLineToDevices();
   void PutToOthers(uint8_t c);         // every device of `mask` but the screen
   void WriteSink(int index, uint8_t bit, uint8_t c);
   void ScreenControl(uint8_t c);
+  ScreenView View() const;
   void Present();
   int NextEditorKey();
   int TranslateExtended(int key);
   uint16_t FinishLine();
   PollResult Pause();
+  // The key the keyboard would deliver next, print-screen requests served
+  // on the way; false when none is waiting.
+  bool WaitingKey(int& key);
+  int ReadKeyFromBackend();
+  void OnPrintScreen();
 
   Memory& mem_;
   ConsoleBackend& backend_;
@@ -169,6 +195,9 @@ class Console {
   OutputSink* sinks_[4] = {};          // print file, lprint file, data file, graphics text
   EditorActions* actions_ = nullptr;
   bool typing_ = false;
+  const std::atomic<bool>* attention_;
+  std::function<void()> printScreen_;
+  bool dumping_ = false;               // a screen dump runs: the key does not start another
 };
 
 }  // namespace kalmir

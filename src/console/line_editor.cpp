@@ -33,20 +33,26 @@ uint8_t ExtendedCode(uint8_t scan) {
 }
 
 // Echoes typed keys (into the shadow always, into the stream by the echo
-// rule) for as long as a line is being read.
+// rule) for as long as a line is being read, and tells the back end that
+// the key loop reads a line.
 class TypingScope {
  public:
-  TypingScope(Screen& screen, bool& typing, bool echo) : screen_(screen), typing_(typing) {
+  TypingScope(Screen& screen, ConsoleBackend& backend, bool& typing, bool echo,
+              const LineInputContext& context)
+      : screen_(screen), backend_(backend), typing_(typing) {
     typing_ = true;
     screen_.SetTyping(true, echo);
+    backend_.SetLineInput(true, context);
   }
   ~TypingScope() {
     typing_ = false;
     screen_.SetTyping(false, true);
+    backend_.SetLineInput(false, LineInputContext{});
   }
 
  private:
   Screen& screen_;
+  ConsoleBackend& backend_;
   bool& typing_;
 };
 
@@ -68,7 +74,7 @@ int Console::NextEditorKey() {
       continue;
     }
     Present();
-    int key = backend_.ReadKey();
+    int key = ReadKeyFromBackend();
     uint8_t c = KeyChar(key);
     if (c == 0x0A) continue;
     if (c == 0 && KeyScan(key) != 0) {
@@ -81,11 +87,25 @@ int Console::NextEditorKey() {
 }
 
 uint16_t Console::ReadLine() {
-  TypingScope scope(screen_, typing_, !quiet && !backend_.showsTyping());
+  LineInputContext context{[this](int n) { return keys_.get(n); }};
+  TypingScope scope(screen_, backend_, typing_, !quiet && !backend_.showsTyping(), context);
   ShowCursor();
+  // A line edited by the host replaces whatever the model has from the
+  // cursor on, which its user did not see.
+  if (backend_.editsLines()) screen_.EraseToEndOfLine();
+  bool typed = false;
   for (;;) {
     screen_.Sync();
-    int key = NextEditorKey();
+    int key;
+    try {
+      key = NextEditorKey();
+    } catch (const EndOfInput&) {
+      // A last line without its line end is entered all the same; the
+      // next read finds the input ended.
+      if (!typed) throw;
+      key = 0x0D;
+    }
+    typed = true;
     if (key == 0x0D) return FinishLine();
     if (key == 0x03) {
       if (!breakAllowed) continue;
@@ -143,18 +163,52 @@ uint16_t Console::FinishLine() {
   return uint16_t(n + 1);
 }
 
-bool Console::KeyWaiting() { return backend_.KeyWaiting(); }
+// ---- Keys from the back end -----------------------------------------------------------
+
+void Console::OnPrintScreen() {
+  if (dumping_ || !printScreen_) return;
+  dumping_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{dumping_};
+  printScreen_();
+}
+
+bool Console::WaitingKey(int& key) {
+  for (;;) {
+    if (!backend_.KeyWaiting()) return false;
+    key = backend_.PeekKey();
+    if (key != kPrintScreenKey) return true;
+    backend_.ReadKey();
+    OnPrintScreen();
+  }
+}
+
+int Console::ReadKeyFromBackend() {
+  for (;;) {
+    int key = backend_.ReadKey();
+    if (key != kPrintScreenKey) return key;
+    OnPrintScreen();
+  }
+}
+
+bool Console::KeyWaiting() {
+  int key;
+  return WaitingKey(key);
+}
 
 int Console::ReadKey() {
   Present();
-  return backend_.ReadKey();
+  return ReadKeyFromBackend();
 }
 
 void Console::FlushTypeAhead() { backend_.FlushTypeAhead(); }
 
 bool Console::TakeBreakKey() {
-  if (!backend_.ControlHeld() || !backend_.KeyWaiting()) return false;
-  if (KeyChar(backend_.PeekKey()) != 0x03) return false;
+  if (attention()) Service();
+  int key;
+  if (!backend_.ControlHeld() || !WaitingKey(key) || KeyChar(key) != 0x03) return false;
   backend_.ReadKey();
   return true;
 }
@@ -162,7 +216,7 @@ bool Console::TakeBreakKey() {
 // Ctrl-S was waiting: take it, wait for the next key with the cursor shown;
 // Ctrl-C there breaks.
 PollResult Console::Pause() {
-  backend_.ReadKey();
+  ReadKeyFromBackend();
   screen_.Sync();
   ShowCursor();
   int key = ReadKey();
@@ -173,8 +227,10 @@ PollResult Console::Pause() {
 // The polls look at the keyboard only while Ctrl is held, and take no key
 // but Ctrl-S (and, listing, Ctrl-C).
 PollResult Console::PollListing() {
-  if (!backend_.ControlHeld() || !backend_.KeyWaiting()) return PollResult::None;
-  uint8_t c = KeyChar(backend_.PeekKey());
+  if (attention()) Service();
+  int key;
+  if (!backend_.ControlHeld() || !WaitingKey(key)) return PollResult::None;
+  uint8_t c = KeyChar(key);
   if (c == 0x03) {
     backend_.ReadKey();
     return breakAllowed ? PollResult::Break : PollResult::None;
@@ -183,8 +239,10 @@ PollResult Console::PollListing() {
 }
 
 PollResult Console::PollNumberOutput() {
-  if (!backend_.ControlHeld() || !backend_.KeyWaiting()) return PollResult::None;
-  return KeyChar(backend_.PeekKey()) == 0x13 ? Pause() : PollResult::None;
+  if (attention()) Service();
+  int key;
+  if (!backend_.ControlHeld() || !WaitingKey(key)) return PollResult::None;
+  return KeyChar(key) == 0x13 ? Pause() : PollResult::None;
 }
 
 }  // namespace kalmir

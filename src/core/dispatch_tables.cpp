@@ -3,8 +3,10 @@
 #include "core/run_state.h"
 #include "core/statement_loop.h"
 #include "core/trace.h"
+#include "editor/edit_commands.h"
 #include "exec/blocks.h"
 #include "exec/conditionals.h"
+#include "exec/console_statements.h"
 #include "exec/control_flow.h"
 #include "exec/data.h"
 #include "exec/jumps.h"
@@ -18,6 +20,7 @@
 #include "files/text_commands.h"
 #include "funcs/function_table.h"
 #include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
 #include "host/error.h"
@@ -40,7 +43,8 @@ void CommandOrAssignment(Interp& I) {
   if (t >= 0x80 && t <= 0xAF) return I.tables->command[t - 0x80](I);
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
-  // not implemented yet: assignments to ema(, coeff( and file1( to file3(
+  if (t == tok::fn::kCoeff) return CoeffAssignment(I);
+  // not implemented yet: assignments to ema( and file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -155,6 +159,21 @@ DispatchTables MakeTables() {
   C(tok::cmd::kXref, XrefCommand);
   C(tok::cmd::kLxref, LxrefCommand);
 
+  // ---- The screen editor (editor/edit_commands.h) ----
+  C(tok::cmd::kEdit, EditCommand);
+  C(tok::cmd::kAuto, AutoCommand);
+
+  // ---- The text screen and the keyboard (exec/console_statements.h) ----
+  S(tok::kColor, ColorStatement);
+  S(tok::kLocate, LocateStatement);
+  S(tok::kLlocate, LlocateStatement);
+  C(tok::cmd::kCls, ClsCommand);
+  C(tok::cmd::kWidth, WidthCommand);
+  C(tok::cmd::kConsole, ConsoleCommand);
+  C(tok::cmd::kBeep, BeepCommand);
+  t.extStatement[tok::ext::kPause - 0x80] = PauseStatement;
+  t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
+
   // ---- Data files and redirection (files/) ----
 
   // ---- Extended statements (ext/) ----
@@ -167,8 +186,9 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kError - 0x80] = KeywordOnlyStatement;
   t.extStatement[tok::ext::kCreate - 0x80] = KeywordOnlyStatement;
   t.extStatement[tok::ext::kSchool - 0x80] = SchoolStatement;
-  // not implemented yet: key, pause (terminal), gsave to roll (graphics),
-  // rename, help, doscmd (directory commands), modulus (polynomials)
+  // key and pause: the text screen above; modulus: funcs/function_table.cpp.
+  // not implemented yet: gsave to roll (graphics), rename, help, doscmd
+  // (directory commands)
 
   return t;
 }

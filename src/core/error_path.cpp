@@ -40,6 +40,7 @@ bool HandleError(Interp& I, ErrorCode code) {
   }
   I.con.Put(' ');
   I.con.NewLine();
+  if (I.exitOnError) throw LeaveInterpreter{1};
   return false;
 }
 

@@ -4,6 +4,8 @@
 #include "core/error_path.h"
 #include "core/run_state.h"
 #include "core/statement_loop.h"
+#include "editor/edit_commands.h"
+#include "editor/navigation.h"
 #include "host/error.h"
 #include "text/line_store.h"
 #include "text/tokenizer.h"
@@ -61,10 +63,12 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
     I.trace = TraceState{};
     I.cont = Continuation{};
     I.errorTrap = 0;
+    uint8_t indent = I.mem.byte(uint16_t(mm::kScratchRecord + 4));
     StoreLine(I.mem, I.text, mm::kScratchRecord, line.length);
-    I.currentLine = line.lineNumber;
+    NoteStoredLine(I, line.lineNumber, indent);
     return false;
   }
+  I.autoMode.on = false;
   CopyToDirectLine(I.mem, mm::kScratchRecord, line.length);
   uint8_t* items = I.mem.ds(kDirectLineItems);
   if (!RunsOnCanonicalText(items)) {
@@ -107,6 +111,7 @@ void InputCycle(Interp& I, const CycleOptions& opt, uint16_t firstLineCount) {
     try {
       I.tp = mm::kDirectLine;
       I.directLine = true;
+      if (I.autoMode.on) OfferAutoLine(I);
       count = I.con.ReadLine();
     } catch (const BasicError& e) {
       HandleError(I, e.code);
@@ -114,7 +119,17 @@ void InputCycle(Interp& I, const CycleOptions& opt, uint16_t firstLineCount) {
     }
     *I.breakArmed = 0;
     I.con.insertMode = false;
-    if (count <= 1) continue;  // an empty or abandoned line
+    if (count == 0) {
+      // Abandoned: auto mode ends with the prompt; otherwise the next page.
+      if (I.autoMode.on) {
+        I.autoMode.on = false;
+        prompt = true;
+      } else {
+        PageForward(I);
+      }
+      continue;
+    }
+    if (count == 1) continue;  // an empty line
     prompt = ProcessTypedLine(I, count);
   }
 }

@@ -15,6 +15,7 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "editor/navigation.h"
 #include "files/constants_file.h"
 #include "host/clock.h"
 #include "host/console_backend.h"
@@ -56,6 +57,8 @@ struct Options {
   bool quiet = false;
   bool help = false;
   bool version = false;
+  bool exitOnError = false;
+  ConsoleOptions console;
   std::string tail;
   std::string hostProgram;   // a host path to a .km file given as the whole tail
   std::string unknown;
@@ -85,6 +88,10 @@ Options ParseCommandLine(int argc, char** argv) {
     if (a == "--quiet") o.quiet = true;
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--exit-on-error") o.exitOnError = true;
+    else if (a == "--line") o.console.line = true;
+    else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11)))
+      o.console.codePage = ParseCodePage(a.substr(11));
     else o.unknown = a;
   }
   for (; i < argc; ++i) rest.push_back(argv[i]);
@@ -104,14 +111,35 @@ void PrintHelp() {
       "direct line (\"kalmir print 2^100\"). A path to an existing .km file runs\n"
       "that file wherever it is.\n"
       "\n"
+      "At a terminal of at least 80x25 cells the interpreter shows its full screen\n"
+      "(the screen editor: move onto any line, change it, press Enter); otherwise,\n"
+      "and with --line, it writes its text as a stream with a line editor of its\n"
+      "own (arrow keys, Home/End, Up/Down for earlier lines).\n"
+      "\n"
       "When standard input is not a terminal, its bytes are the keyboard (LF is\n"
-      "Enter) and the screen's text goes to standard output; the interpreter\n"
-      "leaves at the end of input.\n"
+      "Enter; a 0 byte and a scan code is an extended key) and the screen's text\n"
+      "goes to standard output; the interpreter leaves at the end of input.\n"
       "\n"
       "options:\n"
-      "  --quiet     no banner, no prompts, no echo of typed lines: program output only\n"
-      "  --help      show this text\n"
-      "  --version   show the version\n"
+      "  --quiet          no banner, no prompts, no echo of typed lines: program output only\n"
+      "  --exit-on-error  leave at the first error message, with exit status 1\n"
+      "  --line           the line editor even where the full screen could be shown\n"
+      "  --codepage=CP    the screen's bytes as 437 (the default at a terminal), 932\n"
+      "                   (Shift-JIS) or none (bytes unchanged, the default in batch mode)\n"
+      "  --help           show this text\n"
+      "  --version        show the version\n"
+      "\n"
+      "keys of the PC keyboard that a terminal does not have:\n"
+      "  Ctrl-C           Ctrl-C and Ctrl-Break: breaks a running program at once\n"
+      "  Ctrl-\\           the help key (code 0x1C)\n"
+      "  F12              Print Screen (the screen hard copy)\n"
+      "  Esc + letter     Alt + letter (or Alt itself, where the terminal sends Esc)\n"
+      "  +                the grey plus is the plain +\n"
+      "  End              end of the row (Ctrl-F)\n"
+      "\n"
+      "exit status: 0 after system or the end of input; 1 after an error with\n"
+      "--exit-on-error, when standard output cannot be written, or when start-up\n"
+      "fails; 2 for an unknown option.\n"
       "\n"
       "environment:\n"
       "  KALMIR_DRIVE_X   host directory that is the root of drive X: (default: the\n"
@@ -186,7 +214,12 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
-  I.con.Flush();
+  I.con.ArmBreakOn(nullptr);   // the break flag may end with the session
+  try {
+    I.con.Flush();
+  } catch (const OutputFailed&) {
+    // told on standard error; the status says it (see RunSession)
+  }
 }
 
 // The two start-up failures: the message, then out as `system` goes, but
@@ -210,7 +243,7 @@ void ColdStart(Interp& I) {
 }
 
 int RunInterpreter(const Options& opt) {
-  std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole();
+  std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole(opt.console);
   SessionSetup setup;
   setup.backend = backend.get();
   setup.printerTarget = PrinterDevice::DefaultTarget();
@@ -218,6 +251,7 @@ int RunInterpreter(const Options& opt) {
   setup.environment = ProcessEnvironment();
   setup.ownDirectory = OwnDirectory();
   setup.quiet = opt.quiet;
+  setup.exitOnError = opt.exitOnError;
   setup.tail = opt.tail;
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
@@ -245,6 +279,10 @@ int RunSession(const SessionSetup& setup) {
   I->files = &files;
   I->quiet = setup.quiet;
   I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
+  I->exitOnError = setup.exitOnError;
+  con.ArmBreakOn(I->breakArmed);
+  ProgramNavigation navigation(*I);
+  con.SetEditorActions(&navigation);
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
@@ -288,13 +326,16 @@ int RunSession(const SessionSetup& setup) {
   if (setup.onStarted) setup.onStarted(*I);
   CycleOptions cycle;
   cycle.quiet = setup.quiet;
+  int status = 0;
   try {
     InputCycle(*I, cycle, count);
   } catch (const EndOfInput&) {
-  } catch (const LeaveInterpreter&) {
+  } catch (const LeaveInterpreter& leave) {
+    status = leave.status;
+  } catch (const OutputFailed&) {
   }
   ShutDown(*I, files, previousBreak);
-  return 0;
+  return setup.backend->outputFailed() ? 1 : status;
 }
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {

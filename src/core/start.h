@@ -31,6 +31,7 @@ struct SessionSetup {
   EnvLookup environment;              // where KALMIR_DRIVE_X is looked up
   std::string ownDirectory;           // looked in first for the constants file; may be empty
   bool quiet = false;                 // no banner, no prompts, no echo
+  bool exitOnError = false;           // the first error message ends the session, status 1
   std::string tail;                   // the command-line tail
   std::string hostProgram;            // a host path to a .km file given as the whole tail
   // Ctrl-C as SIGINT: the session installs a handler that arms its break
@@ -50,8 +51,9 @@ struct SessionSetup {
 // Runs a session: the machine is set up, the banner and the start-up
 // messages are written, the tail is run and the input cycle reads lines
 // until `system` or the end of input, then everything start-up changed is
-// undone. Returns the exit status: 0, or 1 when start-up failed. Any other
-// exception passes through unchanged.
+// undone. Returns the exit status: 0, or 1 when start-up failed, an error
+// ended a session with `exitOnError`, or the output could not be written.
+// Any other exception passes through unchanged.
 int RunSession(const SessionSetup& setup);
 
 // Runs the interpreter with the process's command line; returns the exit status.

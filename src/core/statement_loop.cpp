@@ -12,9 +12,12 @@
 
 namespace kalmir {
 
-void KeyboardCheck(Interp& I) {
-  // The held-key state of a PC keyboard has no counterpart in batch input:
-  // Ctrl-C reaches a running program through the asynchronous break instead.
+// The PC looks at the keyboard only while a key is held; a terminal back
+// end raises its attention flag instead when keys arrive (and to have the
+// screen shown). Batch input never does: there Ctrl-C bytes are keys for
+// the program, and a break comes only as SIGINT.
+void KeyboardAttention(Interp& I) {
+  if (I.con.TakeBreakKey() && I.breakEnabled) BreakAt(I, I.tp);
 }
 
 void LineStart(Interp& I) {

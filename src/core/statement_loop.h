@@ -20,7 +20,12 @@ void RunStatements(Interp& I, int routineDepth = -1);
 // (or the trace hook when tracing).
 void LineStart(Interp& I);
 
-// The keyboard check point (also reached by `nop`).
-void KeyboardCheck(Interp& I);
+// The keyboard check point (also reached by `nop`): a load of the console's
+// attention flag, which only a terminal back end raises; then a waiting
+// Ctrl-C breaks.
+void KeyboardAttention(Interp& I);
+inline void KeyboardCheck(Interp& I) {
+  if (I.con.attention()) KeyboardAttention(I);
+}
 
 }  // namespace kalmir

@@ -60,6 +60,19 @@ inline void TwoArguments(Interp& I) {
   EvalLastArgument(I);
 }
 
+// Three arguments a, b, c, the last closed by ")"; each stays in its slot.
+struct ThreeArguments {
+  ValueRef a, b, c;
+};
+inline ThreeArguments ReadThreeArguments(Interp& I) {
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalArgument(I);
+  ExpectComma(I);
+  EvalLastArgument(I);
+  return {ValueRef(I.mem.ds(I.calc.above(2))), SecondValue(I), TopValue(I)};
+}
+
 // The failure flag of a word argument, as most functions report it.
 inline uint16_t RequireWord(WordResult w) {
   if (!w.ok) Raise(ErrorCode::IllegalParameter);

@@ -1,7 +1,7 @@
 #include "funcs/clock_functions.h"
 
 #include "funcs/arguments.h"
-#include "funcs/natural.h"
+#include "arith/natural.h"
 #include "host/error.h"
 #include "value/strings.h"
 

@@ -1,6 +1,6 @@
 #include "funcs/conversions.h"
 
-#include "funcs/natural.h"
+#include "arith/natural.h"
 #include "host/error.h"
 
 namespace kalmir {

@@ -1,20 +1,24 @@
 #include "funcs/function_table.h"
 
-#include "funcs/clock_functions.h"
 #include "funcs/bit_functions.h"
+#include "funcs/clock_functions.h"
 #include "funcs/condition_lists.h"
 #include "funcs/environment_function.h"
 #include "funcs/find_function.h"
 #include "funcs/integer_functions.h"
 #include "funcs/key_functions.h"
 #include "funcs/memory_functions.h"
+#include "funcs/number_parts.h"
 #include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/primes.h"
 #include "funcs/random.h"
 #include "funcs/residues.h"
+#include "funcs/rounding.h"
 #include "funcs/string_functions.h"
 #include "funcs/system_functions.h"
 #include "funcs/text_functions.h"
+#include "funcs/transcendental_functions.h"
 #include "funcs/variadic.h"
 #include "funcs/width_functions.h"
 #include "host/error.h"
@@ -58,6 +62,56 @@ void InstallFunctionHandlers(DispatchTables& t) {
   F(fn::kAlen, AlenFunction);
   F(fn::kMax, MaxFunction);
   F(fn::kMin, MinFunction);
+
+  // Transcendental functions and constants (funcs/transcendental_functions.h).
+  F(fn::kSqrt, SqrtFunction);
+  F(fn::kSin, SinFunction);
+  F(fn::kCos, CosFunction);
+  F(fn::kTan, TanFunction);
+  F(fn::kAtan, AtanFunction);
+  X(ext::kAsin, AsinFunction);
+  X(ext::kAcos, AcosFunction);
+  F(fn::kExp, ExpFunction);
+  F(fn::kLog, LogFunction);
+  F(fn::kSinh, SinhFunction);
+  F(fn::kCosh, CoshFunction);
+  F(fn::kBesselj, BesseljFunction);
+  F(fn::kBesseli, BesseliFunction);
+  F(fn::kPiTimes, PiTimesFunction);
+  F(fn::kPi, PiConstant);
+  F(fn::kE, EConstant);
+  F(fn::kEuler, EulerConstant);
+  F(fn::kEps, EpsConstant);
+
+  // Rounding and the parts of numbers (funcs/rounding.h, number_parts.h).
+  F(fn::kRound, RoundFunction);
+  F(fn::kInt, IntFunction);
+  X(ext::kFloor, IntFunction);
+  X(ext::kCeil, CeilFunction);
+  F(fn::kFix, FixFunction);
+  F(fn::kAbs, AbsFunction);
+  F(fn::kSgn, SgnFunction);
+  F(fn::kArg, ArgFunction);
+  F(fn::kRe, ReFunction);
+  F(fn::kIm, ImFunction);
+  F(fn::kConj, ConjFunction);
+  F(fn::kAbsmax, AbsmaxFunction);
+  F(fn::kAbsadd, AbsaddFunction);
+  X(ext::kNum, NumFunction);
+  X(ext::kDen, DenFunction);
+  F(fn::kCvr, CvrFunction);
+
+  // Polynomials (funcs/poly_functions.h); the operators are arith/poly.h.
+  F(fn::kPoly, PolyFunction);
+  F(fn::kCoeff, CoeffFunction);
+  X(ext::kDeg, DegFunction);
+  X(ext::kLcoeff, LcoeffFunction);
+  X(ext::kCcoeff, CcoeffFunction);
+  X(ext::kDiff, DiffFunction);
+  X(ext::kMonic, MonicFunction);
+  X(ext::kPolyconv, PolyconvFunction);
+  X(ext::kModmul, ModmulFunction);
+  t.extStatement[tok::ext::kModulus - 0x80] = ModulusStatement;
 
   // The random generator (funcs/random.h).
   F(fn::kRnd, RndFunction);

@@ -9,7 +9,7 @@
 // processors with AVX2 for moduli where it is the faster.
 #pragma once
 
-#include "funcs/natural.h"
+#include "arith/natural.h"
 
 namespace kalmir {
 

@@ -13,7 +13,7 @@
 // the order of the products cannot be seen, only the result.
 #pragma once
 
-#include "funcs/natural.h"
+#include "arith/natural.h"
 
 namespace kalmir::montgomery {
 

@@ -4,7 +4,7 @@
 
 #include "funcs/arguments.h"
 #include "funcs/conversions.h"
-#include "funcs/natural.h"
+#include "arith/natural.h"
 #include "funcs/word_arith.h"
 #include "host/error.h"
 

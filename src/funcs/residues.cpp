@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "arith/poly.h"
 #include "funcs/arguments.h"
 #include "funcs/montgomery.h"
 #include "funcs/word_arith.h"
@@ -165,16 +166,13 @@ void KroFunction(Interp& I) {
 // ---- modpow( ------------------------------------------------------------------------
 
 void ModpowFunction(Interp& I) {
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalArgument(I);
-  ExpectComma(I);
-  EvalLastArgument(I);
-  ValueRef a(I.mem.ds(I.calc.above(2)));
-  ValueRef b = SecondValue(I), m = TopValue(I);
+  auto [a, b, m] = ReadThreeArguments(I);
   if (!IsIntegerValue(b) || b.negative()) Raise(ErrorCode::IllegalParameter);
-  // not implemented yet: polynomial modpow(
-  if (IsPolynomialValue(m)) Raise(ErrorCode::SyntaxError);
+  if (IsPolynomialValue(m)) {
+    PolyArith pa{I.arith, I.polyModulus};
+    PolyPowMod(pa, a, b, m);
+    return DropArguments(I, 3);
+  }
   if (!IsIntegerValue(m) || m.isZero() || m.negative()) Raise(ErrorCode::IllegalParameter);
   RequireInteger(a);
 

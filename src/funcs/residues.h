@@ -1,11 +1,11 @@
 // The residue functions: kro( (the Kronecker symbol), modpow(, modinv( and
 // modsqrt(. Arguments that fit a machine word take word arithmetic; longer
-// ones work on limbs (funcs/natural.h) with the same value limits the
+// ones work on limbs (arith/natural.h) with the same value limits the
 // integer kernel checks, so a modulus above 270 words meets "Overflow"
 // exactly where the kernel's products would.
 #pragma once
 
-#include "funcs/natural.h"
+#include "arith/natural.h"
 #include "value/interp.h"
 
 namespace kalmir {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "arith/poly.h"
 #include "funcs/arguments.h"
 #include "funcs/packed_functions.h"
 #include "text/chars.h"
@@ -201,8 +202,11 @@ void LenFunction(Interp& I) {
     case kTypePacked:
       n = v.word(1);
       break;
+    case kTypePoly:
+    case kTypeModPoly:
+      n = PolyCoefficientCount(v);
+      break;
     default:
-      // not implemented yet: polynomials (their number of coefficients)
       Raise(ErrorCode::IllegalParameter);
   }
   SetSmallInt(v, n);

@@ -5,6 +5,7 @@
 #include "exec/control_flow.h"
 #include "funcs/arguments.h"
 #include "funcs/packed_functions.h"
+#include "funcs/poly_functions.h"
 #include "funcs/string_builder.h"
 #include "text/lister.h"
 #include "value/print_text.h"
@@ -48,8 +49,6 @@ void WriteStrText(ValueRef v, const Precision& prec, StringBuilder& out) {
       return;
     }
     case kTypePoly:
-      // not implemented yet: polynomials (their text form)
-      Raise(ErrorCode::IllegalParameter);
     case kTypeModPoly:
       return WriteValueText(v, prec, TextStyle{}, out);
     default: {
@@ -101,8 +100,12 @@ void StrFunction(Interp& I) {
 
 void ValFunction(Interp& I) {
   EvalArgument(I);
-  // not implemented yet: polynomials (val( P, x ) evaluates P at x)
-  if (PeekItem(I) == tok::kComma) Raise(ErrorCode::IllegalParameter);
+  if (PeekItem(I) == tok::kComma) {  // val(P, x): a polynomial at a value
+    ++I.tp;
+    EvalLastArgument(I);
+    PolyValueAt(I, SecondValue(I), TopValue(I));
+    return DropArguments(I, 2);
+  }
   Expect(I, tok::kCloseParen);
   ValueRef s = TopValue(I);
   RequireString(s);

@@ -1,6 +1,7 @@
 #include "funcs/variadic.h"
 
 #include "arith/integer.h"
+#include "arith/poly.h"
 #include "funcs/arguments.h"
 #include "host/error.h"
 #include "value/compare.h"
@@ -39,19 +40,29 @@ void KeepSmaller(Interp& I, ValueRef acc, ValueRef next) {
 }
 
 void RequireIntegerPair(ValueRef a, ValueRef b) {
-  // not implemented yet: gcd( and lcm( of polynomials
-  if (IsPolynomialValue(a) || IsPolynomialValue(b)) Raise(ErrorCode::SyntaxError);
   RequireInteger(a);
   RequireInteger(b);
 }
 
+// A polynomial argument makes the step polynomial (a number taking part
+// becomes a constant polynomial).
+bool PolynomialPair(ValueRef a, ValueRef b) { return IsPolynomialValue(a) || IsPolynomialValue(b); }
+
 void GcdStep(Interp& I, ValueRef acc, ValueRef next) {
+  if (PolynomialPair(acc, next)) {
+    PolyArith pa{I.arith, I.polyModulus};
+    return PolyGcd(pa, acc, next);
+  }
   RequireIntegerPair(acc, next);
   Gcd(I.arith, acc, next);
 }
 
 // a (b \ gcd(a, b)), keeping the product of the signs.
 void LcmStep(Interp& I, ValueRef acc, ValueRef next) {
+  if (PolynomialPair(acc, next)) {
+    PolyArith pa{I.arith, I.polyModulus};
+    return PolyLcm(pa, acc, next);
+  }
   RequireIntegerPair(acc, next);
   if (acc.isZero() || next.isZero()) {
     SetZero(acc);

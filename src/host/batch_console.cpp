@@ -1,26 +1,57 @@
 #include "host/batch_console.h"
 
-#include <cerrno>
+#include "host/fd_write.h"
+
 #include <poll.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace kalmir {
 
-void FdTextStream::Deliver(const uint8_t* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd_, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;   // the reader has gone; there is nobody left to tell
-    }
-    data += w;
-    n -= size_t(w);
-  }
+// ---- Output -------------------------------------------------------------------------------
+
+FdTextStream::~FdTextStream() {
+  // Nothing may be thrown from here: a failure is told, and that is all.
+  closing_ = true;
+  Flush();
 }
 
-BatchConsole::BatchConsole(int inFd, int outFd) : inFd_(inFd), out_(outFd) {}
+bool FdTextStream::WriteAll(const uint8_t* data, size_t n) {
+  int error = WriteWithoutSigpipe(fd_, data, n);
+  if (error == 0) return true;
+  std::fprintf(stderr, "kalmir: cannot write to standard output: %s\n", std::strerror(error));
+  return false;
+}
 
-BatchConsole::~BatchConsole() { out_.Flush(); }
+void FdTextStream::Deliver(const uint8_t* data, size_t n) {
+  if (failed_) return;
+  const void* lastEnd = memrchr(data, '\n', n);
+  if (lastEnd) column_ = n - size_t(static_cast<const uint8_t*>(lastEnd) - data) - 1;
+  else column_ += n;
+  bool ok;
+  if (cp_ == CodePage::Bytes) {
+    ok = WriteAll(data, n);
+  } else {
+    converted_.clear();
+    for (size_t i = 0; i < n; ++i) writer_.Put(data[i], converted_);
+    if (closing_) writer_.Finish(converted_);
+    ok = WriteAll(reinterpret_cast<const uint8_t*>(converted_.data()), converted_.size());
+  }
+  if (ok) return;
+  failed_ = true;
+  if (!closing_) throw OutputFailed{};
+}
+
+// ---- Input --------------------------------------------------------------------------------
+
+BatchConsole::BatchConsole(int inFd, int outFd, CodePage cp)
+    : inFd_(inFd), out_(outFd, cp), typed_(cp) {}
+
+BatchConsole::~BatchConsole() = default;
 
 bool BatchConsole::Fill() {
   if (ended_) return false;
@@ -46,12 +77,26 @@ bool BatchConsole::NextByte(uint8_t& b) {
 
 bool BatchConsole::Decode() {
   if (lookahead_ >= 0) return true;
+  if (second_ >= 0) {
+    lookahead_ = second_;
+    second_ = -1;
+    return true;
+  }
   for (;;) {
     uint8_t b;
     if (!NextByte(b)) return false;
     if (skipLf_) {
       skipLf_ = false;
       if (b == '\n') continue;
+    }
+    if (b >= 0x80 || typed_.pending()) {
+      uint8_t bytes[2];
+      int n = typed_.Feed(b, bytes);
+      if (n == 0) continue;   // an unfinished character, or one the code page lacks
+      lookahead_ = bytes[0];
+      if (n == 2) second_ = bytes[1];
+      if (lookahead_ >= 0x80) return true;
+      b = bytes[0];
     }
     if (b == '\r' || b == '\n') {
       skipLf_ = b == '\r';
@@ -66,8 +111,10 @@ bool BatchConsole::Decode() {
   }
 }
 
+// A key is waiting when a byte is ready or the input has ended: a silent
+// writer does not stop a program that looks (`inkey`).
 bool BatchConsole::KeyWaiting() {
-  if (!bufferEmpty() || ended_) return Decode();
+  if (lookahead_ >= 0 || second_ >= 0 || inPos_ < inEnd_ || ended_) return Decode();
   pollfd p{inFd_, POLLIN, 0};
   if (::poll(&p, 1, 0) <= 0) return false;
   return Decode();

@@ -1,5 +1,7 @@
 #include "host/printer.h"
 
+#include "host/fd_write.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -85,31 +87,10 @@ bool PrinterDevice::Open() {
   return true;
 }
 
-// Writes with SIGPIPE blocked, so that a printer command that has ended
-// cannot end the interpreter; a SIGPIPE raised here is taken back before the
-// signal mask is restored.
+// A printer command that has ended cannot end the interpreter: its write
+// fails as any other.
 void PrinterDevice::WriteOut(const uint8_t* data, size_t n) {
-  sigset_t pipeSet, old;
-  sigemptyset(&pipeSet);
-  sigaddset(&pipeSet, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-  while (n > 0) {
-    ssize_t w = ::write(fd_, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot write");
-      break;
-    }
-    data += w;
-    n -= size_t(w);
-  }
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGPIPE) && !sigismember(&old, SIGPIPE)) {
-    timespec zero{0, 0};
-    sigtimedwait(&pipeSet, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (WriteWithoutSigpipe(fd_, data, n) != 0) Fail("cannot write");
 }
 
 void PrinterDevice::Flush() {

@@ -92,6 +92,14 @@ struct Continuation {
   uint8_t mask = kDevScreen, printMask = kDevScreen, lprintMask = kDevPrinter;
 };
 
+// Automatic line numbers (`auto`): the last number used and the column
+// typing starts in (5 + the indentation of the line before).
+struct AutoMode {
+  bool on = false;
+  uint16_t last = 0;
+  uint8_t column = 8;
+};
+
 struct TraceState {
   bool on = false;
   bool step = false;
@@ -117,7 +125,8 @@ struct StopwatchReference {
 
 struct Interp {
   Interp(Memory& memory, Console& console)
-      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec} {
+      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec,
+              memory.para(mm::kConstantsSeg)} {
     text.calc = &calc;
   }
   Interp(const Interp&) = delete;
@@ -140,6 +149,7 @@ struct Interp {
   int opTop = 0;
 
   bool quiet = false;              // scripts: no banner, no prompts, no echo
+  bool exitOnError = false;        // scripts: the first error message ends the session
 
   // Statement run state.
   bool directLine = true;          // executing a typed line without a number
@@ -149,6 +159,7 @@ struct Interp {
   uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
   bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
   TraceState trace;
+  AutoMode autoMode;
   int stepPrompts = 0;             // step prompts waiting below the running code
   bool blockActive = false;        // a block statement is running
   uint16_t readPos = mm::kTextStart;  // next `read` search position

@@ -2,6 +2,7 @@
 
 #include "arith/integer.h"
 #include "arith/numeric.h"
+#include "arith/poly.h"
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/strings.h"
@@ -73,6 +74,21 @@ void PackedAppend(ValueRef a, ValueRef b) {
   a.setHeader(uint16_t(kTypePacked | (lenA + addWords)));
 }
 
+void PolynomialOperator(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
+  PolyArith pa{I.arith, I.polyModulus};
+  switch (t) {
+    case tok::kPlus: return PolyOperator(pa, PolyOp::Add, a, b);
+    case tok::kMinus: return PolyOperator(pa, PolyOp::Sub, a, b);
+    case tok::kMul: return PolyOperator(pa, PolyOp::Mul, a, b);
+    case tok::kDiv: return PolyOperator(pa, PolyOp::Div, a, b);
+    case tok::kRdiv: return PolyOperator(pa, PolyOp::Rdiv, a, b);
+    case tok::kIdiv: return PolyOperator(pa, PolyOp::Idiv, a, b);
+    case tok::kMod: return PolyOperator(pa, PolyOp::Mod, a, b);
+    case tok::kPow: return PolyOperator(pa, PolyOp::Pow, a, b);
+    default: Raise(ErrorCode::SyntaxError);
+  }
+}
+
 bool IsOperatorToken(uint8_t t) {
   switch (t) {
     case tok::kPlus: case tok::kMinus: case tok::kMul: case tok::kDiv: case tok::kMod:
@@ -92,7 +108,7 @@ void ApplyArithmetic(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
   if (a.type() == kTypeString && b.type() == kTypeString && t == tok::kPlus)
     return Concatenate(a, b);
   if (a.type() == kTypePacked && t == tok::kPlus) return PackedAppend(a, b);
-  // not implemented yet: polynomial arithmetic
+  if (IsPolynomial(a) || IsPolynomial(b)) return PolynomialOperator(I, t, a, b);
   Raise(ErrorCode::IllegalParameter);
 }
 

@@ -1,6 +1,6 @@
 // The arithmetic operators + - * / // \ @ ^ on every pair of operand types:
 // integers take the kernel directly, other numbers the mixed arithmetic,
-// strings and packed lists their own rules.
+// strings, packed lists and polynomials their own rules.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "host/error.h"
 #include "value/number_text.h"
+#include "value/poly_text.h"
 #include "value/strings.h"
 
 namespace kalmir {
@@ -65,41 +66,6 @@ void WritePacked(ValueRef v, const Precision& prec, const TextStyle& style, Text
   out.Put(')');
 }
 
-void WriteWordDigits(uint16_t w, TextSink& out) {
-  char buf[5];
-  int n = 0;
-  do {
-    buf[4 - n++] = char('0' + w % 10);
-    w /= 10;
-  } while (w != 0);
-  out.Write(buf + 5 - n, size_t(n));
-}
-
-// Terms from the highest degree down joined by " + ": the residue (omitted
-// when it is 1 above degree 0), "*X", and "^" with the degree from 2 up.
-void WriteModPoly(ValueRef v, const TextStyle& style, TextSink& out) {
-  if (style.lead != 0) out.Put(style.lead);
-  const uint16_t coefficients = v.len() > 0 ? uint16_t(v.len() - 1) : 0;
-  bool first = true;
-  for (uint16_t d = coefficients; d-- > 0;) {
-    uint16_t c = v.word(2 + d);
-    if (c == 0) continue;
-    if (!first) out.Write(" + ", 3);
-    first = false;
-    bool written = c != 1 || d == 0;
-    if (written) WriteWordDigits(c, out);
-    if (d == 0) continue;
-    if (written) out.Put('*');
-    out.Put('X');
-    if (d >= 2) {
-      out.Put('^');
-      WriteWordDigits(d, out);
-    }
-  }
-  if (first) out.Put('0');
-  WriteTrail(style, out);
-}
-
 }  // namespace
 
 void WriteValueText(ValueRef v, const Precision& prec, const TextStyle& style, TextSink& out) {
@@ -116,10 +82,9 @@ void WriteValueText(ValueRef v, const Precision& prec, const TextStyle& style, T
       return out.Write(reinterpret_cast<const char*>(v.data()), StringByteCount(v));
     case kTypePacked:
       return WritePacked(v, prec, style, out);
-    case kTypeModPoly:
-      return WriteModPoly(v, style, out);
     case kTypePoly:
-      // not implemented yet: polynomials
+    case kTypeModPoly:
+      return WritePolyText(v, prec, style, out);
     default:
       Raise(ErrorCode::IllegalParameter);
   }

@@ -1,6 +1,6 @@
 // The text form of every value type, as `print` writes it and as `str(`
 // returns it: numbers with their sign and trailing characters, rationals,
-// complex numbers, strings, packed lists and modular polynomials. The text
+// complex numbers, strings, packed lists and polynomials. The text
 // goes to a TextSink a piece at a time, so a value of any size is written
 // without a buffer for the whole of it.
 #pragma once
@@ -27,8 +27,7 @@ struct TextStyle {
   const UsingFormat* format = nullptr;  // `using(` in force: numbers are formatted, no trail
 };
 
-// Writes the text form of v. Ordinary polynomials are "Illegal parameter"
-// for now (not implemented yet: polynomials).
+// Writes the text form of v (polynomials: poly_text.h).
 void WriteValueText(ValueRef v, const Precision& prec, const TextStyle& style, TextSink& out);
 
 }  // namespace kalmir

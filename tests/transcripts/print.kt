@@ -298,9 +298,3 @@ OK
 x
 
 %end
-
-=== a polynomial cannot be printed yet
-print _x
----
-print _x
-Illegal parameter 

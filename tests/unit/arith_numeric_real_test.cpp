@@ -206,12 +206,10 @@ TEST_F(Real, Powers) {
   mpz_mul(cube.z, sq.z, t.z);
   cube = test::TruncShift(cube, 4);
   EXPECT_TRUE(ToPlain(a) == (Plain{cube, true}));
-  // Exponents that are not integers.
+  // A rational exponent (real and complex ones go through exp and log, whose
+  // tests have the constants area).
   SetWords(a, {0x0001, 2});
   test::FromQ(b, test::Q(1, 2));
-  EXPECT_EQ(ErrorOf([&] { NumPow(m.ar, a, b); }), int(ErrorCode::IllegalParameter));
-  SetWords(a, {0x0001, 2});
-  SetWords(b, {0x4004, 0, 0, 0, 0x8000});  // not implemented yet: needs exp and log
   EXPECT_EQ(ErrorOf([&] { NumPow(m.ar, a, b); }), int(ErrorCode::IllegalParameter));
 }
 

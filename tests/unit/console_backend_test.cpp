@@ -9,7 +9,6 @@
 
 #include "console_test_backend.h"
 #include "host/batch_console.h"
-#include "host/line_terminal.h"
 
 namespace kalmir::testing {
 namespace {
@@ -108,25 +107,24 @@ TEST_F(BatchFixture, AConsoleOverTheBatchBackEnd) {
   EXPECT_EQ(Output(), "OK \n10 print x\nrun\n");
 }
 
-// A terminal has a key waiting only when a line has arrived: `inkey` must
-// not stop the program while the user types nothing.
-TEST(LineTerminalTest, KeyWaitingDoesNotWaitForTheUser) {
+// A key is waiting only when a byte has arrived: `inkey` must not stop the
+// program while a writer that is still there sends nothing.
+TEST(BatchConsoleTest, KeyWaitingDoesNotWaitForASilentWriter) {
   int in[2], out[2];
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   {
-    LineTerminal term(in[0], out[1], true);
-    EXPECT_TRUE(term.showsTyping());
-    EXPECT_FALSE(term.KeyWaiting());   // the writer is open but silent
+    BatchConsole batch(in[0], out[1]);
+    EXPECT_FALSE(batch.KeyWaiting());
     ASSERT_EQ(::write(in[1], "ok\n", 3), 3);
-    EXPECT_TRUE(term.KeyWaiting());
-    EXPECT_EQ(term.ReadKey(), 'o');
-    EXPECT_EQ(term.ReadKey(), 'k');
-    EXPECT_EQ(term.ReadKey(), 0x0D);
-    EXPECT_FALSE(term.KeyWaiting());
+    EXPECT_TRUE(batch.KeyWaiting());
+    EXPECT_EQ(batch.ReadKey(), 'o');
+    EXPECT_EQ(batch.ReadKey(), 'k');
+    EXPECT_EQ(batch.ReadKey(), 0x0D);
+    EXPECT_FALSE(batch.KeyWaiting());
     ::close(in[1]);
-    EXPECT_FALSE(term.KeyWaiting());   // ended
-    EXPECT_THROW(term.ReadKey(), EndOfInput);
+    EXPECT_FALSE(batch.KeyWaiting());   // ended
+    EXPECT_THROW(batch.ReadKey(), EndOfInput);
   }
   ::close(in[0]);
   ::close(out[0]);

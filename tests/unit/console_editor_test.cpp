@@ -212,10 +212,42 @@ TEST_F(EditorTest, FunctionKeysTypeTheirStrings) {
   EXPECT_EQ(InputText(), "print 7");
 }
 
-TEST_F(EditorTest, EndOfInputInsideALine) {
+// A last line without its line end is entered; then the input has ended.
+TEST_F(EditorTest, EndOfInputInsideALineEntersIt) {
   backend.Type("ab");
+  EXPECT_EQ(con.ReadLine(), 3);
+  EXPECT_EQ(InputText(), "ab");
   EXPECT_THROW(con.ReadLine(), EndOfInput);
   EXPECT_THROW(con.ReadKey(), EndOfInput);
+}
+
+// The print-screen key is no key: wherever keys are read it goes to the
+// screen dump, and the keys after it are read as if it had not been there.
+TEST_F(EditorTest, PrintScreenKeyGoesToTheDump) {
+  int dumps = 0;
+  con.SetPrintScreenHandler([&dumps] { ++dumps; });
+  backend.Key(kPrintScreenKey);
+  EXPECT_FALSE(con.KeyWaiting());
+  EXPECT_EQ(dumps, 1);
+  backend.Key(kPrintScreenKey);
+  backend.Type("ab");
+  backend.Key(kPrintScreenKey);
+  backend.Type("\n");
+  EXPECT_EQ(con.ReadLine(), 3);
+  EXPECT_EQ(InputText(), "ab");
+  EXPECT_EQ(dumps, 3);
+}
+
+// A host that edits the line itself hands over all of it: what the model
+// held after the cursor is not part of the line read back.
+TEST_F(EditorTest, ALineEditedByTheHostReplacesTheRestOfTheModelLine) {
+  con.PutString("? 12345");
+  con.SetCursor(2, 0);
+  backend.edits = true;
+  backend.shows = true;
+  backend.Type("9\n");
+  con.ReadLine();
+  EXPECT_EQ(InputText(), "? 9");
 }
 
 TEST_F(EditorTest, ReadKeyDeliversKeysWithoutEcho) {

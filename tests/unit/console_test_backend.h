@@ -58,11 +58,13 @@ class ScriptBackend : public ConsoleBackend {
   bool ControlHeld() override { return ctrlHeld; }
   TextStream* stream() override { return &out; }
   bool showsTyping() const override { return shows; }
+  bool editsLines() const override { return edits; }
 
   std::deque<int> keys;
   CaptureStream out;
   bool ctrlHeld = false;
   bool shows = false;
+  bool edits = false;
   int typeAheadFlushes = 0;
 
  private:

@@ -1,6 +1,6 @@
 // The text form of each value type, on values built word by word in their
 // stored layout: rationals, complex numbers (integer and real parts),
-// packed lists, modular polynomials, strings, and the same under using(.
+// packed lists, polynomials of both kinds, strings, and the same under using(.
 #include "value/print_text.h"
 
 #include <gtest/gtest.h>
@@ -80,16 +80,51 @@ TEST(ValueText, UnderUsingNumbersHaveNoTrailingBlank) {
   EXPECT_EQ(Text({0x1803, 7, 1, 6}, &width5), " 6*X + 1");
 }
 
-TEST(ValueText, PolynomialsAreNotPrintableYet) {
-  Built x({0x0C04, 2, 0x0000, 0x0001, 1});
+TEST(ValueText, Polynomials) {
+  struct { std::initializer_list<uint16_t> words; const char* text; } cases[] = {
+      {{0x0C04, 2, 0x0000, 0x0001, 1}, " X "},
+      {{0x0C03, 1, 0x8001, 5}, " -5 "},
+      {{0x0C07, 3, 0x0001, 1, 0x0001, 2, 0x0001, 1}, " X^2 + 2*X + 1 "},
+      {{0x0C06, 3, 0x8001, 1, 0x0000, 0x8001, 3}, " -3*X^2 - 1 "},
+      {{0x0C07, 2, 0x0000, 0x1004, 0x8001, 1, 0x0001, 2}, " -(1//2)*X "},
+      {{0x0C08, 2, 0x1004, 0x8001, 1, 0x0001, 2, 0x0001, 1}, " X - 1//2 "},
+      {{0x0C0B, 2, 0xC004, 0, 0, 0, 0x8000, 0x4004, 0, 0, 0, 0x8000}, " (0.5)*X - 0.5 "},
+      {{0x0C07, 2, 0x2003, 0x0000, 0x0001, 1, 0x0001, 1}, " X + 0+#i "},
+      {{0x0C07, 2, 0x0000, 0x2004, 0x8001, 1, 0x8001, 1}, " (-1-#i)*X "},
+      {{0x0C06, 4, 0x0000, 0x0000, 0x0000, 0x0001, 1}, " X^3 "},
+  };
+  for (auto& c : cases) EXPECT_EQ(Text(c.words), c.text);
+}
+
+TEST(ValueText, PolynomialTextPast1080BytesIsOverflowWithNothingWritten) {
+  // 1 + 2*X + ... + 200*X^199: terms of "k*X^d" and " + ".
+  auto build = [](int n) {
+    std::vector<uint8_t> bytes(2 * 1100);
+    size_t w = 2;
+    for (int d = 0; d < n; ++d) {
+      Memory::store16(bytes.data() + 2 * w++, 1);
+      Memory::store16(bytes.data() + 2 * w++, uint16_t(d + 1));
+    }
+    Memory::store16(bytes.data() + 2, uint16_t(n));
+    Memory::store16(bytes.data(), uint16_t(kTypePoly | (w - 1)));
+    return bytes;
+  };
   Precision prec;
-  StringSink sink;
-  try {
-    WriteValueText(x.ref(), prec, TextStyle{}, sink);
-    FAIL() << "no error";
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.code, ErrorCode::IllegalParameter);
+  std::string want;
+  for (int d = 99; d >= 0; --d) {
+    want += d == 99 ? " " : " + ";
+    want += std::to_string(d + 1);
+    if (d > 0) want += "*X";
+    if (d > 1) want += "^" + std::to_string(d);
   }
+  std::vector<uint8_t> ok = build(100);
+  StringSink sink;
+  WriteValueText(ValueRef(ok.data()), prec, TextStyle{0, 0, nullptr}, sink);
+  EXPECT_EQ(sink.text, want.substr(1));  // no leading or trailing character
+  std::vector<uint8_t> big = build(200);
+  StringSink none;
+  EXPECT_THROW(WriteValueText(ValueRef(big.data()), prec, TextStyle{}, none), BasicError);
+  EXPECT_EQ(none.text, "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "funcs/natural.h"
+#include "arith/natural.h"
 
 #include <bit>
 
@@ -125,6 +125,11 @@ Limb NatDivLimb(Nat& q, const Nat& a, Limb w) {
   if (a.n == 0) {
     q.n = 0;
     return 0;
+  }
+  if (a.n == 1) {  // one hardware division, no reciprocal to set up
+    Limb x = a.d[0];
+    q.Set(x / w);
+    return x % w;
   }
   size_t n = a.n;
   Limb rem = MpnDivRem1(q.d, a.d, n, w);
