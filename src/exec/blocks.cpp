@@ -49,10 +49,42 @@ uint16_t ShortResult(uint8_t op, int32_t x, int32_t y) {
 // ---- One element, in calculation slots ------------------------------------------------
 
 // The kernel routines of + - * take the right operand anywhere in the image.
+// Their left operand has room for a calculation slot: a small result may be
+// written a limb at a time over its first eight data words.
+constexpr unsigned kKernelSmallWords = 8;
+
 void KernelOperator(Interp& I, uint8_t op, ValueRef a, ValueRef b) {
   if (op == tok::kPlus) return IntAdd(I.arith, a, b);
   if (op == tok::kMinus) return IntSub(I.arith, a, b);
   IntMul(I.arith, a, b);
+}
+
+// How many data words |A| +- |B| may take for two nonzero integers: a
+// difference of magnitudes is never longer than the longer one; a sum is
+// one word longer only when a carry can leave the top word.
+unsigned ResultReach(uint16_t ha, uint16_t hb, bool sum, ValueRef a, ValueRef b) {
+  const unsigned la = ha & kLenMask, lb = hb & kLenMask;
+  const unsigned longer = std::max(la, lb);
+  if (((ha ^ hb) & kSignBit) != 0 ? sum : !sum) return longer;
+  uint32_t top = la == lb ? uint32_t(a.word(la)) + b.word(lb) : la > lb ? a.word(la) : b.word(lb);
+  return top + 1 <= 0xFFFF ? longer : longer + 1;
+}
+
+// + or - of two integers straight on the element, where the kernel cannot
+// write past it: it writes the result's words, or a small result a limb at
+// a time over the first eight, and the element holds them all, so the
+// result fits as well. False (nothing done) otherwise.
+bool AddInPlace(Interp& I, const ArrayShape& a, uint8_t* p, uint8_t op, ValueRef right) {
+  if (a.isShort() || (op != tok::kPlus && op != tok::kMinus)) return false;
+  ValueRef left(p);
+  const uint16_t hl = left.header(), hr = right.header();
+  if (((hl | hr) & kTypeMask) != 0) return false;
+  const bool sum = op == tok::kPlus;
+  const unsigned reach = hl == 0 || hr == 0 ? std::max(hl & kLenMask, hr & kLenMask)
+                                            : ResultReach(hl, hr, sum, left, right);
+  if (std::max(reach, kKernelSmallWords) > a.capacity) return false;
+  sum ? IntAdd(I.arith, left, right) : IntSub(I.arith, left, right);
+  return true;
 }
 
 // The right operand of a combination: a value anywhere in the image, or a
@@ -70,6 +102,7 @@ struct RightOperand {
 // operator.
 void CombineElement(Interp& I, ValueRef work, const ArrayShape& a, uint8_t* p, uint8_t op,
                     RightOperand right) {
+  if (!right.isShort && AddInPlace(I, a, p, op, ValueRef(const_cast<uint8_t*>(right.p)))) return;
   LoadElement(a, p, work);
   if (right.isShort) {
     LoadShortValue(PushSlot(I), Memory::load16(right.p));

@@ -2,14 +2,14 @@
 """Array block statements against a Python model.
 
 Random programs dimension five arrays of one to three dimensions (two
-short, two long under `word 6`, one extra-long), give every element a
+short, two long under `word 8`, one extra-long), give every element a
 random integer, and run three random block statements: fills, copies and
 combinations (+ - * \\ @ //) with a value or with a region of any array
 (the same one included, so regions overlap), `clr block`, `neg block` and
 `swap block`. Regions are `*`, single indices and ranges, now and then out
 of bounds. The model follows the rules of the statements: elements visited
 in row-major order, each read when it is reached; short elements hold
--32767..32767 integers, long ones integers of at most six words; the
+-32767..32767 integers, long ones integers of at most eight words; the
 elements paired before a count mismatch are processed; "Division by zero"
 at the element whose divisor is 0. After each run every element is printed,
 so a run stopped by an error is compared in the state it left.
@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kalmir_batch import kalmir_path, run_lines  # noqa: E402
 
 MARK = "==="
-WORD = 6
+WORD = 8
 SHORT_MAX = 32767
 
 
@@ -133,7 +133,8 @@ class Program:
             return 0
         if kind == "short" or r < 0.6:
             return self.rng.randrange(-300, 301)
-        return self.rng.choice([-1, 1]) * self.rng.randrange(1, 2 ** self.rng.choice([20, 60, 90]))
+        bits = self.rng.choice([20, 60, 90, 128, 128])   # up to the eight words of an element
+        return self.rng.choice([-1, 1]) * self.rng.randrange(1, 2 ** bits)
 
     def value(self):
         r = self.rng.random()

@@ -140,6 +140,26 @@ Overflow in 40
 ab abc
  0 
 
+=== sums at the capacity of long elements: what does not fit leaves the next element alone
+%args --quiet
+10 word 8
+20 dim l(2)
+run
+block l(*)=2^128-1:block l(1)=5:block l(0)+=1
+print l(0)=2^128-1;l(1)
+block l(0)-=-1
+block l(0)+=-1:print l(0)=2^128-2;l(1)
+block l(*)=2^127:block l(0..1)+=2^127-1:print l(0)=2^128-1;l(1)=2^128-1;l(2)=2^127
+block l(0)-=2^128-1:block l(1)=-(2^128-1):block l(1)-=-(2^128-1):print l(0);l(1)
+---
+Words for long variables 8 (Words for internal calculation 540)
+Overflow 
+ 1  5 
+Overflow 
+ 1  5 
+ 1  1  1 
+ 0  0 
+
 === clr block and neg block inside their lists
 %args --quiet
 10 dim a%(3),q(2)
