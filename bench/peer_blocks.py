@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from peers import run_tasks  # noqa: E402
 
 LONG_ADD_KALMIR = """\
-10 word WORD
+10 word -WORD
 20 dim a(COUNT),b(COUNT)
 30 for i=1 to COUNT:a(i)=2^100+i:b(i)=2^90+i:next
 40 for r=1 to 200*SCALE:block a(1..COUNT)+=block b(1..COUNT):next
