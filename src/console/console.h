@@ -80,6 +80,9 @@ class Console {
   // as a write to a closed file does.
   void SetFileSink(uint8_t deviceBit, OutputSink* sink);
   bool printerUsed = false;            // something went to the printer since the last `end`
+  // The characters being sent come from a string value: graphics text reads
+  // "^", "_" and the backslash in them as script marks.
+  bool stringText = false;
 
   // ---- Screen only ----------------------------------------------------------------
   void ScreenPut(uint8_t c) {          // printable characters and control codes

@@ -13,6 +13,9 @@
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/ema_arrays.h"
+#include "ext/graphics_handlers.h"
+#include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
 #include "ext/mode_statements.h"
 #include "files/list_command.h"
@@ -44,7 +47,8 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
-  // not implemented yet: assignments to ema( and file1( to file3(
+  if (t == tok::fn::kEma) return EmaAssignment(I);
+  // not implemented yet: assignments to file1( to file3(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -177,6 +181,7 @@ DispatchTables MakeTables() {
   // ---- Data files and redirection (files/) ----
 
   // ---- Extended statements (ext/) ----
+  InstallGraphicsHandlers(t);
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
   t.extStatement[tok::ext::kPoke - 0x80] = PokeStatement;
   t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
@@ -186,9 +191,14 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kError - 0x80] = KeywordOnlyStatement;
   t.extStatement[tok::ext::kCreate - 0x80] = KeywordOnlyStatement;
   t.extStatement[tok::ext::kSchool - 0x80] = SchoolStatement;
-  // key and pause: the text screen above; modulus: funcs/function_table.cpp.
-  // not implemented yet: gsave to roll (graphics), rename, help, doscmd
-  // (directory commands)
+  // key and pause: the text screen above; modulus: funcs/function_table.cpp;
+  // gsave to roll: ext/graphics_handlers.cpp.
+  // not implemented yet: rename, help, doscmd (directory commands)
+
+  // ---- Expanded-memory arrays (ext/ema_arrays.h) ----
+  C(tok::cmd::kUseema, UseemaCommand);
+  C(tok::cmd::kEmaword, EmawordCommand);
+  t.function[tok::fn::kEma - 0xB0] = EmaFunction;
 
   return t;
 }
@@ -208,6 +218,8 @@ void InstallHooks(Interp& I) {
   I.hooks.lineStart = LineStart;
   I.hooks.breakAt = BreakAt;
   I.hooks.endProgram = EndStatement;
+  I.hooks.dimEma = DimEmaItem;
+  I.hooks.leaveGraphics = LeaveGraphics;
 }
 
 }  // namespace kalmir

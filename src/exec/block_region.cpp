@@ -39,7 +39,7 @@ void ReadSpecification(Interp& I, uint16_t maxIndex, uint16_t& first, uint16_t& 
 
 void ParseRegion(Interp& I, BlockRegion& r) {
   const uint8_t* ref = I.mem.ds(I.tp);
-  // not implemented yet: regions of expanded-memory arrays (ema()
+  // not implemented yet: regions of expanded-memory arrays (`block ema(`)
   if (!tok::isArrayClass(ref[0])) Raise(ErrorCode::SyntaxError);
   uint16_t entry = Memory::load16(ref + 2);
   I.tp = uint16_t(I.tp + 2 + ref[1]);

@@ -4,6 +4,7 @@
 
 #include "arith/integer.h"
 #include "exec/blocks.h"
+#include "ext/ema_arrays.h"
 #include "funcs/clock_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -14,24 +15,35 @@ namespace kalmir {
 
 namespace {
 
-// The operand of these statements: a variable reference. The
-// expanded-memory forms (`inc ema(`, `swap ema(`, ...) are not implemented
-// yet: expanded-memory arrays.
+// The operand of these statements: a variable reference.
 VarLocation Operand(Interp& I) {
   if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
   return ResolveVariable(I);
 }
 
-// Runs `each` on every operand of a list v[, v...]; a list item `block`
-// region goes to `blockForm` where the statement has one.
+bool AtEmaElement(const Interp& I) {
+  return PeekItem(I) == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == tok::fn::kEma;
+}
+
+// A variable reference or an element of an expanded-memory array (`inc`,
+// `dec`, `clr`). The element's bank is mapped last, after its indices.
+VarLocation OperandOrEmaElement(Interp& I) {
+  if (!AtEmaElement(I)) return Operand(I);
+  I.tp += 2;
+  return EmaElementLocation(I, ResolveEmaElement(I));
+}
+
+// Runs `each` on every operand of a list v[, v...], read by `operand`; a
+// list item `block` region goes to `blockForm` where the statement has one.
 template <typename F>
-void ForEachOperand(Interp& I, F&& each, Handler blockForm = nullptr) {
+void ForEachOperand(Interp& I, F&& each, VarLocation (*operand)(Interp&) = Operand,
+                    Handler blockForm = nullptr) {
   for (;;) {
     if (blockForm && PeekItem(I) == tok::kBlock) {
       ++I.tp;
       blockForm(I);
     } else {
-      each(Operand(I));
+      each(operand(I));
     }
     if (PeekItem(I) != tok::kComma) return;
     ++I.tp;
@@ -67,7 +79,23 @@ void IncDec(Interp& I, bool up) {
   ForEachOperand(I, [&](const VarLocation& loc) {
     if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
     StepLong(I, loc, up);
-  });
+  }, OperandOrEmaElement);
+}
+
+// Elements of expanded-memory arrays form a size group of their own; two
+// of them may lie in different banks, so they are kept by their offsets
+// until both are known.
+void SwapEmaElement(Interp& I) {
+  I.tp += 2;
+  EmaElement a = ResolveEmaElement(I);
+  Expect(I, tok::kComma);
+  if (!AtEmaElement(I)) {
+    Operand(I);
+    Raise(ErrorCode::TypeMismatch);
+  }
+  I.tp += 2;
+  EmaElement b = ResolveEmaElement(I);
+  SwapEmaElements(I, a, b);
 }
 
 // Size groups of `swap`: short, long, extra-long.
@@ -84,7 +112,7 @@ void ClrStatement(Interp& I) {
     return ClrTimeStatement(I);
   }
   ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); },
-                 ClearBlock);
+                 OperandOrEmaElement, ClearBlock);
 }
 
 void NegStatement(Interp& I) {
@@ -96,7 +124,7 @@ void NegStatement(Interp& I) {
       return;
     }
     NegateValue(ValueRef(p));
-  }, NegateBlock);
+  }, Operand, NegateBlock);
 }
 
 void SwapStatement(Interp& I) {
@@ -104,8 +132,14 @@ void SwapStatement(Interp& I) {
     ++I.tp;
     return SwapBlock(I);
   }
+  if (AtEmaElement(I)) return SwapEmaElement(I);
   VarLocation a = Operand(I);
   Expect(I, tok::kComma);
+  if (AtEmaElement(I)) {
+    I.tp += 2;
+    ResolveEmaElement(I);
+    Raise(ErrorCode::TypeMismatch);
+  }
   VarLocation b = Operand(I);
   if (SizeGroup(a.cls) != SizeGroup(b.cls)) Raise(ErrorCode::TypeMismatch);
   uint8_t* pa = I.mem.linear(a.addr);

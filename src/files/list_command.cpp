@@ -56,7 +56,7 @@ uint16_t LastBound(Interp& I) {
 
 void ListLines(Interp& I, LineRange range, bool printer) {
   ListingOutput output(I, printer);
-  // not implemented yet: graphics (a graphics screen is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   UnbindJumps(I.mem, I.text);
   I.listEnd = range.last;
   ListOptions opt;

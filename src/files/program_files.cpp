@@ -84,7 +84,10 @@ ProgramSource ResolveProgramName(Interp& I, const std::string& s, bool tail) {
 
 // ---- Reading a program file ---------------------------------------------------------
 
-enum class ReadOutcome : uint8_t { Ok, NotFound, DiskError, TooLarge };
+// CannotOpen: a directory, FIFO or device in place of the file, which is
+// treated as a file that cannot be opened: the file-selection screen, with
+// the program kept.
+enum class ReadOutcome : uint8_t { Ok, NotFound, CannotOpen, DiskError, TooLarge };
 
 ReadOutcome Finish(std::vector<uint8_t>& data, size_t got) {
   data.resize(got);
@@ -95,6 +98,7 @@ ReadOutcome ReadDosFile(DosFiles& files, std::string_view name, std::vector<uint
   FileHandle h;
   FileError e = files.Open(name, OpenMode::Read, &h);
   if (e == FileError::NotFound) return ReadOutcome::NotFound;
+  if (e == FileError::NotAFile) return ReadOutcome::CannotOpen;
   if (e != FileError::None) return ReadOutcome::DiskError;
   data.resize(kLoadBufferBytes);
   size_t got = 0;
@@ -110,13 +114,16 @@ ReadOutcome ReadTailProgram(const char* path, std::vector<uint8_t>& data) {
   size_t got = 0;
   FileError e = ReadHostFile(path, data, &got);
   if (e == FileError::NotFound) return ReadOutcome::NotFound;
+  if (e == FileError::NotAFile) return ReadOutcome::CannotOpen;
   if (e != FileError::None) return ReadOutcome::DiskError;
   return Finish(data, got);
 }
 
 ReadOutcome ReadProgramFile(Interp& I, const ProgramSource& src, std::vector<uint8_t>& data) {
-  if (src.hostPath) return ReadTailProgram(src.hostPath, data);
-  return ReadDosFile(*I.files, src.name.view(), data);
+  ReadOutcome r = src.hostPath ? ReadTailProgram(src.hostPath, data)
+                               : ReadDosFile(*I.files, src.name.view(), data);
+  if (r == ReadOutcome::CannotOpen) FileSelection();
+  return r;
 }
 
 ErrorCode ReadError(ReadOutcome r) {
@@ -164,7 +171,7 @@ void FinishLoad(Interp& I, uint16_t end) {
 // Steps shared by load and run: tracing off, the text unbound, the edit
 // line 0, then the file read and placed from the start of the text area.
 void LoadProgram(Interp& I, bool tail) {
-  // not implemented yet: graphics (a graphics screen is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   I.trace = TraceState{};
   I.con.HideCursor();
   std::string s = ProgramNameArgument(I);
