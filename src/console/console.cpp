@@ -106,27 +106,40 @@ void Console::ScreenControl(uint8_t c) {
       ShowCursor();
       break;
     case 0x12:
-      if (typing_ && actions_) actions_->PageBack();
+      if (typing_) RunEditorAction(&EditorActions::PageBack);
       break;
     case 0x16:
       insertMode = !insertMode;
       ShowCursor();
       break;
     case 0x17:
-      if (actions_) actions_->LineBack();
+      RunEditorAction(&EditorActions::LineBack);
       backend_.FlushTypeAhead();
       break;
     case 0x1A:
-      if (actions_) actions_->LineForward();
+      RunEditorAction(&EditorActions::LineForward);
       backend_.FlushTypeAhead();
       break;
     case 0x1C:
-      if (actions_) actions_->Help();
+      RunEditorAction(&EditorActions::Help);
       break;
     default:
       screen_.Control(c);
       break;
   }
+}
+
+// An editor action lists program lines through this console; a control code
+// inside a listed line (a string literal can hold any byte) must not start
+// another action from within it, or the listing would call itself forever.
+void Console::RunEditorAction(void (EditorActions::*action)()) {
+  if (!actions_ || inEditorAction_) return;
+  inEditorAction_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inEditorAction_};
+  (actions_->*action)();
 }
 
 void Console::SetCursor(int col, int row) { screen_.SetCursor(col, row); }
