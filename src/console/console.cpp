@@ -48,6 +48,11 @@ void Console::SetFileSink(uint8_t deviceBit, OutputSink* sink) {
   if (i >= 0) sinks_[i] = sink;
 }
 
+OutputSink* Console::fileSink(uint8_t deviceBit) const {
+  int i = SinkIndex(deviceBit);
+  return i >= 0 ? sinks_[i] : nullptr;
+}
+
 void Console::WriteSink(int index, uint8_t bit, uint8_t c) {
   OutputSink* sink = sinks_[index];
   if (sink && sink->Write(c)) return;

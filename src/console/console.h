@@ -79,6 +79,7 @@ class Console {
   // nullptr removes it. A file device whose bit is set without a sink fails
   // as a write to a closed file does.
   void SetFileSink(uint8_t deviceBit, OutputSink* sink);
+  OutputSink* fileSink(uint8_t deviceBit) const;
   bool printerUsed = false;            // something went to the printer since the last `end`
 
   // ---- Screen only ----------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "exec/routines.h"
 #include "exec/var_statements.h"
 #include "ext/machine_statements.h"
+#include "files/data_files.h"
+#include "files/direct_files.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
@@ -41,7 +43,9 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
-  // not implemented yet: assignments to ema( and file1( to file3(
+  if (t == tok::fn::kFile1 || t == tok::fn::kFile2 || t == tok::fn::kFile3)
+    return DirectFileAssignment(I, t);
+  // not implemented yet: assignments to ema(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -162,6 +166,8 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
 
   // ---- Data files and redirection (files/) ----
+  C(tok::cmd::kOpen, OpenCommand);
+  C(tok::cmd::kClose, CloseCommand);
 
   // ---- Extended statements (ext/) ----
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;

@@ -120,6 +120,12 @@ class DosFiles {
   // A fresh number for naming temporary files.
   uint32_t NextTemporaryNumber() { return ++temporaryCounter_; }
 
+  // Counts the writes through this layer (and the changes made outside it,
+  // by a command the user ran), so that bytes read ahead of a file can tell
+  // that they may be stale.
+  uint64_t writeGeneration() const { return writeGeneration_; }
+  void NoteOutsideChange() { ++writeGeneration_; }
+
  private:
   struct OpenFile {
     int fd = -1;
@@ -131,6 +137,7 @@ class DosFiles {
   DriveTable drives_;
   std::array<OpenFile, kHandleCount> open_{};
   uint32_t temporaryCounter_ = 0;
+  uint64_t writeGeneration_ = 0;
 };
 
 // The attribute byte of a host entry: a file without the owner's write
