@@ -248,6 +248,19 @@ ScreenView Console::View() const {
 
 void Console::Present() { backend_.Present(View()); }
 
+void Console::RunOutside(const std::function<void()>& outside) {
+  Flush();
+  backend_.Suspend();
+  try {
+    outside();
+  } catch (...) {
+    backend_.Resume();
+    throw;
+  }
+  backend_.HoldOutput();
+  backend_.Resume();
+}
+
 void Console::Service() {
   backend_.Service(View());
   int key;

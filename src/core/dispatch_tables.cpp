@@ -15,6 +15,8 @@
 #include "ext/machine_statements.h"
 #include "files/data_files.h"
 #include "files/direct_files.h"
+#include "files/directory_listing.h"
+#include "files/disk_commands.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
@@ -168,6 +170,14 @@ DispatchTables MakeTables() {
   // ---- Data files and redirection (files/) ----
   C(tok::cmd::kOpen, OpenCommand);
   C(tok::cmd::kClose, CloseCommand);
+
+  // ---- Directory and DOS commands (files/) ----
+  C(tok::cmd::kDir, FilesCommand);
+  C(tok::cmd::kLdir, LfilesCommand);
+  C(tok::cmd::kKill, KillCommand);
+  C(tok::cmd::kSet, SetCommand);
+  t.extStatement[tok::ext::kRename - 0x80] = RenameStatement;
+  t.extStatement[tok::ext::kDoscmd - 0x80] = DoscmdStatement;
 
   // ---- Extended statements (ext/) ----
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;

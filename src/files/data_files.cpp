@@ -7,6 +7,7 @@
 
 #include "files/data_file_io.h"
 #include "files/direct_files.h"
+#include "files/name_argument.h"
 #include "funcs/arguments.h"
 #include "host/dos_files.h"
 #include "host/error.h"
@@ -41,16 +42,6 @@ OpenKind ParseOpenKind(Interp& I) {
   else Raise(ErrorCode::SyntaxError);
   I.tp = uint16_t(I.tp + 2);
   return k;
-}
-
-// The name expression of `open` through the file-name rules.
-FileName OpenName(Interp& I) {
-  EvalExpression(I);
-  ValueRef v = TopValue(I);
-  if (v.type() != kTypeString) Raise(ErrorCode::IllegalParameter);
-  FileName name = EvaluateFileName(std::span<const uint8_t>(v.data(), StringByteCount(v)));
-  I.calc.Pop();
-  return name;
 }
 
 // ---- Opening a numbered file ---------------------------------------------------------
@@ -272,7 +263,7 @@ void RaiseWriteError(FileError e) {
 
 // `open` name [`for` kind] `as` (`#`k | file1[(...)]).
 void OpenCommand(Interp& I) {
-  FileName name = OpenName(I);
+  FileName name = FileNameArgument(I);
   OpenKind kind = ParseOpenKind(I);
   if (!AtToken(I, tok::kFuncPrefix, tok::cmd::kAs)) Raise(ErrorCode::SyntaxError);
   I.tp = uint16_t(I.tp + 2);

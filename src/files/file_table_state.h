@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kalmir {
@@ -60,5 +61,13 @@ struct ReadAhead {
 };
 
 using ReadAheadCache = std::array<ReadAhead, FileTableState::kNumbers>;
+
+// The file `rename` chose in the selection screen: the command line it
+// leaves shows `shown`; when that line comes back with the same text, the
+// file meant is `dosName` (a host name may be longer than a typed name may).
+struct RenameChoice {
+  std::string shown;
+  std::string dosName;
+};
 
 }  // namespace kalmir

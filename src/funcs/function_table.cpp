@@ -23,6 +23,7 @@
 #include "funcs/width_functions.h"
 #include "files/data_files.h"
 #include "files/direct_files.h"
+#include "files/disk_commands.h"
 #include "host/error.h"
 #include "text/tokens.h"
 
@@ -190,6 +191,7 @@ void InstallFunctionHandlers(DispatchTables& t) {
   F(fn::kFile1, File1Function);
   F(fn::kFile2, File2Function);
   F(fn::kFile3, File3Function);
+  X(ext::kExist, ExistFunction);
 
   // Error entries of the catalogue.
   F(fn::kFile1Bare, SyntaxErrorEntry);

@@ -117,6 +117,16 @@ class DosFiles {
   // Free bytes on the host file system of a drive (0: the current drive).
   FileError FreeSpace(char drive, uint64_t* bytes) const;
 
+  // ---- commands (dos_files_shell.cpp) ----------------------------------------
+  // Runs a command line through the host shell, `/bin/sh -c command`, in
+  // the host directory of the current drive's current directory, and waits
+  // for it; an empty command starts the user's interactive shell ($SHELL,
+  // else /bin/sh). Running what the user typed is the point: the command is
+  // passed on as it stands. The child reads standard input only when
+  // `shareInput` (a terminal; otherwise it reads nothing); a Ctrl-C while it
+  // runs is the child's alone. DiskError when no shell could be started.
+  FileError RunShell(std::string_view command, bool shareInput);
+
   // A fresh number for naming temporary files.
   uint32_t NextTemporaryNumber() { return ++temporaryCounter_; }
 

@@ -185,6 +185,7 @@ struct Interp {
   RedirectionState redirection;    // files of `print =`, `lprint =`, `input =`
   FileTableState fileTable;        // the numbered and the direct data files
   ReadAheadCache readAhead;        // what has been read ahead of the numbered input files
+  RenameChoice renameChoice;       // the file `rename` chose on the selection screen
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
