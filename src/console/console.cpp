@@ -248,6 +248,14 @@ ScreenView Console::View() const {
 
 void Console::Present() { backend_.Present(View()); }
 
+void Console::StreamText(std::string_view line) {
+  TextStream* s = backend_.stream();
+  if (s == nullptr) return;
+  screen_.EndStreamLine();
+  for (char c : line) s->Put(uint8_t(c));
+  s->Put('\n');
+}
+
 void Console::RunOutside(const std::function<void()>& outside) {
   Flush();
   backend_.Suspend();

@@ -170,6 +170,9 @@ class Console {
   // is written out first, the back end suspended around it, and where the
   // full screen would cover that program's output it stays until a key.
   void RunOutside(const std::function<void()>& outside);
+  // A host that shows the screen as a stream: `line` on a line of its own
+  // there, outside the screen model (a window drawn over the model).
+  void StreamText(std::string_view line);
   bool hasTerminal() const { return backend_.hasTerminal(); }
 
   // Suppresses the echo of typed keys on the output stream (scripts).

@@ -4,6 +4,7 @@
 #include "core/statement_loop.h"
 #include "core/trace.h"
 #include "editor/edit_commands.h"
+#include "editor/help_window.h"
 #include "exec/conditionals.h"
 #include "exec/console_statements.h"
 #include "exec/control_flow.h"
@@ -178,6 +179,7 @@ DispatchTables MakeTables() {
   C(tok::cmd::kSet, SetCommand);
   t.extStatement[tok::ext::kRename - 0x80] = RenameStatement;
   t.extStatement[tok::ext::kDoscmd - 0x80] = DoscmdStatement;
+  t.extStatement[tok::ext::kHelp - 0x80] = HelpStatement;
 
   // ---- Extended statements (ext/) ----
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
