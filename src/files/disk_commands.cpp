@@ -28,18 +28,27 @@ FileName KillName(Interp& I) {
   return name;
 }
 
-// `set`'s attribute literal: "" or " " clears the write protection, "P"
-// sets it.
-bool ProtectionLiteral(Interp& I) {
+// `set`'s attribute literal, checked for its form here and for its text
+// once the file is known: "" or " " clears the write protection, "P" sets
+// it.
+struct ProtectionLiteral {
+  uint16_t start = 0;
+  uint16_t length = 0;
+};
+
+ProtectionLiteral ReadProtectionLiteral(Interp& I) {
   Expect(I, tok::kComma);
   if (PeekItem(I) != tok::kQuote) Raise(ErrorCode::SyntaxError);
   uint16_t p = uint16_t(I.tp + 1);
   uint16_t e = p;
   while (I.mem.byte(e) != tok::kQuote && I.mem.byte(e) != tok::kEol) ++e;
   I.tp = uint16_t(I.mem.byte(e) == tok::kQuote ? e + 1 : e);
-  size_t n = e - p;
-  uint8_t c = n == 1 ? I.mem.byte(p) : 0;
-  if (n == 0 || c == ' ') return false;
+  return {p, uint16_t(e - p)};
+}
+
+bool Protects(const Interp& I, ProtectionLiteral lit) {
+  uint8_t c = lit.length == 1 ? I.mem.byte(lit.start) : 0;
+  if (lit.length == 0 || c == ' ') return false;
   if (c == 'P' || c == 'p') return true;
   Raise(ErrorCode::SyntaxError);
 }
@@ -85,7 +94,7 @@ void KillCommand(Interp& I) {
 
 void SetCommand(Interp& I) {
   FileName name = KillName(I);
-  bool protect = ProtectionLiteral(I);
+  ProtectionLiteral literal = ReadProtectionLiteral(I);
   DosFiles& files = DataFileLayer(I);
   uint8_t attributes = 0;
   FileError e = name.outcome == NameOutcome::DirectoryOnly
@@ -93,7 +102,7 @@ void SetCommand(Interp& I) {
                     : files.GetAttributes(name.view(), &attributes);
   if (e != FileError::None) RaiseAttributeError(e);
   attributes &= uint8_t(~kAttrReadOnly);
-  if (protect) attributes |= kAttrReadOnly;
+  if (Protects(I, literal)) attributes |= kAttrReadOnly;
   e = files.SetAttributes(name.view(), attributes);
   if (e != FileError::None) RaiseAttributeError(e);
 }
