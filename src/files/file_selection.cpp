@@ -85,9 +85,13 @@ void ShowContents(Interp& I, const std::string& name) {
   if (got >= 2 && Memory::load16(data.data()) < kTokenizedBelow) {
     ListImage(I, data);
   } else {
+    // A host text file ends its lines with LF alone: it starts the next row too.
+    uint8_t before = 0;
     for (uint8_t c : data) {
       if (I.con.row() >= I.con.bottom() - 2) break;
-      I.con.Put(c);
+      if (c == '\n' && before != '\r') I.con.NewLine();
+      else I.con.Put(c);
+      before = c;
     }
   }
   I.con.ReadKey();
