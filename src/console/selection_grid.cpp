@@ -70,6 +70,16 @@ void SelectionGrid::Draw() {
   con_.PutString(keyHelp_);
   con_.NewLine();
   Highlight();
+  ShowChoiceAsText();
+}
+
+// A host that edits lines itself shows no highlight: it is told the
+// highlighted entry as a line of text.
+void SelectionGrid::ShowChoiceAsText() {
+  if (!con_.editsLines()) return;
+  std::string_view text = entries_[selected_];
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  con_.StreamText("> " + std::string(text));
 }
 
 void SelectionGrid::Highlight() {
@@ -86,6 +96,7 @@ void SelectionGrid::MoveTo(int index) {
   int row = places_[index].row;
   if (row < firstRow_ || row > lastShownRow_) return Draw();
   Highlight();
+  ShowChoiceAsText();
 }
 
 // The entry of `row` that covers `cell`, else the row's last one.

@@ -10,7 +10,8 @@
 // a move off the page shows the page that holds the new entry.
 //
 // Everything is drawn in the screen model with the console's own output,
-// so a line-oriented host shows the listing as text.
+// so a line-oriented host shows the listing as text; the line back end,
+// which cannot show the highlight, is told the highlighted entry as a line.
 #pragma once
 
 #include <string>
@@ -50,6 +51,7 @@ class SelectionGrid {
   };
   void Layout();
   void Highlight();        // swaps the attributes of the selected entry's cells
+  void ShowChoiceAsText();
   void MoveTo(int index);
   int EntryInRow(int row, int cell) const;
   int screenRow(int row) const { return con_.top() + row - firstRow_; }
