@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # Build: compiler, CMake, the libraries. Tests: GoogleTest, GMP, PARI/GP, mpmath
-# and pyte (the oracles and the terminal emulator), SDL2 and libpng (graphics).
+# and pyte (the oracles and the terminal emulator), SDL2 and libpng (graphics),
+# PIL (the golden pictures; also the peer of the graphics benchmark).
 # Benchmarks: Google Benchmark, and bc as a peer.
 packages=(g++ cmake ninja-build python3 libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
-          libncurses-dev libsdl2-dev libpng-dev pari-gp python3-mpmath python3-pyte bc)
+          libncurses-dev libsdl2-dev libpng-dev pari-gp python3-mpmath python3-pyte python3-pil bc)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

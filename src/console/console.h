@@ -86,6 +86,9 @@ class Console {
   void SetFileSink(uint8_t deviceBit, OutputSink* sink);
   OutputSink* fileSink(uint8_t deviceBit) const;
   bool printerUsed = false;            // something went to the printer since the last `end`
+  // The characters being sent come from a string value: graphics text reads
+  // "^", "_" and the backslash in them as script marks.
+  bool stringText = false;
 
   // ---- Screen only ----------------------------------------------------------------
   void ScreenPut(uint8_t c) {          // printable characters and control codes

@@ -33,12 +33,14 @@ void Screen::FillRow(int row, int fromCol, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
   }
+  Written(row * s_.columns + fromCol, (row + 1) * s_.columns - 1);
 }
 
 void Screen::MoveRows(int to, int from, int count) {
   if (count <= 0) return;
   size_t rowBytes = size_t(s_.columns) * 2;
   std::memmove(shadow() + to * rowBytes, shadow() + from * rowBytes, count * rowBytes);
+  if (observer_) observer_->RowsMoved(to, from, count);
 }
 
 // ---- Control codes -------------------------------------------------------------
@@ -207,6 +209,7 @@ void Screen::DeleteAtCursor() {
     std::memcpy(at(to++), at(from), 2);
   }
   for (; to <= end; ++to) Memory::store16(at(to), blankCell());
+  Written(cur, end);
 }
 
 void Screen::Backspace() {
@@ -240,6 +243,7 @@ void Screen::OpenCell() {
   int end = last * w + w - 1;
   uint16_t pushed = Memory::load16(at(end));
   if (end > cur) std::memmove(at(cur + 1), at(cur), size_t(end - cur) * 2);
+  Written(cur, end);
   SetCell(s_.col, s_.row, uint16_t(' ' | (s_.textAttribute << 8)));
   // A last row that is now full joins whatever follows it, so the line takes
   // one more row: the empty row below, a row inserted below, or at the

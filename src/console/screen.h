@@ -24,6 +24,19 @@
 
 namespace kalmir {
 
+// Told of every change to the shadow's cells, so that a graphics screen can
+// show the text as the video BIOS draws it in a graphics mode. Cells are
+// numbered row * W + column; the observer reads their new contents from the
+// shadow.
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  // Cells first..last now hold what is to be shown.
+  virtual void CellsWritten(int first, int last) = 0;
+  // Whole rows from..from + count - 1 moved to start at row `to` (a scroll).
+  virtual void RowsMoved(int to, int from, int count) = 0;
+};
+
 // The screen's state: plain data, saved with the interpreter's state image.
 struct ScreenState {
   uint16_t columns = 80;        // W
@@ -67,7 +80,11 @@ class Screen {
   const uint8_t* shadow() const { return cells_; }
   uint16_t cell(int col, int row) const { return Memory::load16(at(row * s_.columns + col)); }
   uint8_t charAt(int col, int row) const { return *at(row * s_.columns + col); }
-  void SetCell(int col, int row, uint16_t v) { Memory::store16(at(row * s_.columns + col), v); }
+  void SetCell(int col, int row, uint16_t v) {
+    int i = row * s_.columns + col;
+    Memory::store16(at(i), v);
+    if (observer_) observer_->CellsWritten(i, i);
+  }
   // The row's last cell holds a character: the logical line goes on below.
   bool RowContinues(int row) const { return charAt(s_.columns - 1, row) != 0; }
   bool RowEmpty(int row) const;
@@ -120,6 +137,9 @@ class Screen {
   // The last row of the logical line from `row` on (not below B-1).
   int LineLastRow(int row) const;
 
+  // ---- Observer (graphics modes) -----------------------------------------------------
+  void SetObserver(ScreenObserver* observer) { observer_ = observer; }
+
   // ---- Text stream ------------------------------------------------------------------
   void AttachStream(TextStream* stream) { stream_ = stream; }
   // While `typing`, characters come from the keyboard and reach the stream
@@ -151,11 +171,15 @@ class Screen {
     }
   }
   void MoveRows(int to, int from, int count);
+  void Written(int first, int last) {
+    if (observer_) observer_->CellsWritten(first, last);
+  }
 
   Memory& mem_;
   ScreenState s_;
   uint8_t* cells_;          // the shadow in the image (the image never moves)
   TextStream* stream_ = nullptr;
+  ScreenObserver* observer_ = nullptr;
   bool typing_ = false;
   bool echo_ = true;
   bool streamLineOpen_ = false;

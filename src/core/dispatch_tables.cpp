@@ -13,6 +13,9 @@
 #include "exec/loops.h"
 #include "exec/routines.h"
 #include "exec/var_statements.h"
+#include "ext/ema_arrays.h"
+#include "ext/graphics_handlers.h"
+#include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
 #include "files/data_files.h"
 #include "files/direct_files.h"
@@ -46,9 +49,9 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMid) return MidAssignment(I);
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
+  if (t == tok::fn::kEma) return EmaAssignment(I);
   if (t == tok::fn::kFile1 || t == tok::fn::kFile2 || t == tok::fn::kFile3)
     return DirectFileAssignment(I, t);
-  // not implemented yet: assignments to ema(
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -182,11 +185,17 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kHelp - 0x80] = HelpStatement;
 
   // ---- Extended statements (ext/) ----
+  InstallGraphicsHandlers(t);
   t.extStatement[tok::ext::kDefseg - 0x80] = DefsegStatement;
   t.extStatement[tok::ext::kPoke - 0x80] = PokeStatement;
   t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
   t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
   t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
+
+  // ---- Expanded-memory arrays (ext/ema_arrays.h) ----
+  C(tok::cmd::kUseema, UseemaCommand);
+  C(tok::cmd::kEmaword, EmawordCommand);
+  t.function[tok::fn::kEma - 0xB0] = EmaFunction;
 
   return t;
 }
@@ -206,6 +215,8 @@ void InstallHooks(Interp& I) {
   I.hooks.lineStart = LineStart;
   I.hooks.breakAt = BreakAt;
   I.hooks.endProgram = EndStatement;
+  I.hooks.dimEma = DimEmaItem;
+  I.hooks.leaveGraphics = LeaveGraphics;
 }
 
 }  // namespace kalmir

@@ -71,10 +71,13 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
   I.autoMode.on = false;
   CopyToDirectLine(I.mem, mm::kScratchRecord, line.length);
   uint8_t* items = I.mem.ds(kDirectLineItems);
-  if (!RunsOnCanonicalText(items)) {
-    PrepareProgram(I);
-    BindItems(I, items);
-  }
+  if (!RunsOnCanonicalText(items)) PrepareProgram(I);
+  // The line's own references are bound in every case: a command that works
+  // on the canonical text leaves the program unbound (and works when its
+  // variables would not fit the table), but the statements after it on the
+  // line (`list: a=1`) must not run on unbound references, whose name bytes
+  // would be taken for a table index.
+  BindItems(I, items);
   return Execute(I, kDirectLineItems);
 }
 

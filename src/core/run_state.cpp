@@ -69,6 +69,10 @@ void PrepareProgram(Interp& I) {
 
 void RunCommand(Interp& I) {
   bool wasDirect = I.directLine;
+  // `run "name"` inside a user function called from an expression: the
+  // evaluations that called it still stand on the machine stack. They are
+  // abandoned below, as `run` resets the machine stack.
+  bool insideEvaluation = InsideExpressionCall(I);
   I.directLine = false;
   uint8_t b = PeekItem(I);
   if ((b != tok::kEol && b != tok::kColon) || I.text.Empty()) {
@@ -92,7 +96,10 @@ void RunCommand(Interp& I) {
   BindProgram(I);
   if (I.text.Empty()) throw ToPrompt{true};
   I.tp = LineRecordView::FirstItem(mm::kTextStart);
-  if (I.stepPrompts > 0) throw ContinueAtBase{true};   // reset the machine stack
+  // Reset the machine stack: back to the input loop's base, which starts the
+  // program there (below step prompts, or below the evaluations that called
+  // a function). From the statement loop itself the program starts in place.
+  if (I.stepPrompts > 0 || insideEvaluation) throw ContinueAtBase{true};
   LineStart(I);
 }
 

@@ -1,9 +1,11 @@
 #include "core/start.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,11 +17,18 @@
 #include "core/dispatch_tables.h"
 #include "core/input_cycle.h"
 #include "core/run_state.h"
+#include "ext/graphics_mode.h"
+#include "ext/picture_statements.h"
+#include "ext/screen_dump.h"
 #include "editor/navigation.h"
 #include "files/constants_file.h"
 #include "host/clock.h"
 #include "host/console_backend.h"
 #include "host/dos_files.h"
+#include "host/graphics_console.h"
+#include "host/graphics_display.h"
+#include "host/png_file.h"
+#include "host/sdl_window.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/standard_console.h"
@@ -53,10 +62,15 @@ void InstallBreakHandler(struct sigaction* previous) {
 // between two listed lines at a terminal.
 constexpr uint32_t kListPauseNanos = 13'731'000;
 
+enum class WindowChoice : uint8_t { Auto, On, Off };
+
 struct Options {
   bool quiet = false;
+  uint32_t emsPages = ems::kDefaultPages;
   bool help = false;
   bool version = false;
+  WindowChoice window = WindowChoice::Auto;
+  std::string png;           // the screen written as PNG at the exit
   bool exitOnError = false;
   ConsoleOptions console;
   std::string tail;
@@ -70,10 +84,21 @@ bool EndsWithKm(const std::string& s) {
   return ext[0] == '.' && (ext[1] == 'k' || ext[1] == 'K') && (ext[2] == 'm' || ext[2] == 'M');
 }
 
+// A regular file, looked at without opening it: opening a FIFO would wait
+// for a writer before the interpreter has even started.
 bool IsExistingFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// --ems=N: N KB of expanded memory, at most the 128 MB the interpreter can
+// address; 0 installs no driver. False for a malformed N.
+bool ParseEmsSize(const std::string& text, uint32_t& pages) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  uint64_t kb = std::stoull(text);
+  if (kb * 1024 > uint64_t(ems::kMaxPages) * ems::kPageBytes) return false;
+  pages = uint32_t(kb * 1024 / ems::kPageBytes);
   return true;
 }
 
@@ -86,8 +111,12 @@ Options ParseCommandLine(int argc, char** argv) {
     if (a == "--") { ++i; break; }
     if (a.rfind("--", 0) != 0) break;
     if (a == "--quiet") o.quiet = true;
+    else if (a == "--window") o.window = WindowChoice::On;
+    else if (a == "--no-window") o.window = WindowChoice::Off;
+    else if (a.rfind("--png=", 0) == 0) o.png = a.substr(6);
     else if (a == "--help") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a.rfind("--ems=", 0) == 0 && ParseEmsSize(a.substr(6), o.emsPages)) continue;
     else if (a == "--exit-on-error") o.exitOnError = true;
     else if (a == "--line") o.console.line = true;
     else if (a.rfind("--codepage=", 0) == 0 && ParseCodePage(a.substr(11)))
@@ -126,6 +155,11 @@ void PrintHelp() {
       "  --line           the line editor even where the full screen could be shown\n"
       "  --codepage=CP    the screen's bytes as 437 (the default at a terminal), 932\n"
       "                   (Shift-JIS) or none (bytes unchanged, the default in batch mode)\n"
+      "  --png=FILE       write the graphics screen to FILE as a PNG picture at the exit\n"
+      "  --ems=N          N KB of expanded memory for the ema( arrays (default 32768, at\n"
+      "                   most 131072; 0: no EMS driver)\n"
+      "  --window         show graphics in a window even when input is not a terminal\n"
+      "  --no-window      never show graphics in a window (drawing goes on unseen)\n"
       "  --help           show this text\n"
       "  --version        show the version\n"
       "\n"
@@ -151,7 +185,8 @@ void PrintHelp() {
       "  KALMIR_DRIVE_X   host directory that is the root of drive X: (default: the\n"
       "                   directory kalmir was started in)\n"
       "  KALMIR_PRINTER   file that printer output is appended to, or |command to pipe\n"
-      "                   it into (default: kalmir.prn in the start directory)\n");
+      "                   it into (default: kalmir.prn in the start directory)\n"
+      "  KALMIR_PNG       as --png=FILE\n");
 }
 
 // The tail as the input line: when the first "." before any double quote is
@@ -214,9 +249,9 @@ void ShutDown(Interp& I, DosFiles& files, const struct sigaction* previousBreak)
   ResetRedirection(I);
   I.con.insertMode = false;
   I.con.ShowCursor();
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);   // the text display back
   I.con.EraseKeyLine();
-  // not implemented yet: graphics (the video mode found at start-up is set
-  // again) and expanded memory (released)
+  ReleaseExpandedMemory(I);
   files.CloseAll();
   files.FlushBuffers();
   if (previousBreak) sigaction(SIGINT, previousBreak, nullptr);
@@ -252,6 +287,18 @@ int RunInterpreter(const Options& opt) {
   std::unique_ptr<ConsoleBackend> backend = OpenStandardConsole(opt.console);
   SessionSetup setup;
   setup.backend = backend.get();
+  // A window shows graphics where a user watches: at a terminal, on a display.
+  const bool terminal = ::isatty(0) != 0;
+  bool window = opt.window == WindowChoice::Auto ? terminal : opt.window == WindowChoice::On;
+  std::unique_ptr<GraphicsDisplay> display;
+  if (window && HostDisplayNamed()) display = MakeSdlWindow();
+  setup.display = display.get();
+  setup.keyboardPolls = terminal;
+  setup.pngAtExit = opt.png;
+  if (setup.pngAtExit.empty()) {
+    const char* env = std::getenv("KALMIR_PNG");
+    if (env) setup.pngAtExit = env;
+  }
   setup.printerTarget = PrinterDevice::DefaultTarget();
   setup.startDirectory = StartDirectory();
   setup.environment = ProcessEnvironment();
@@ -262,6 +309,7 @@ int RunInterpreter(const Options& opt) {
   setup.hostProgram = opt.hostProgram;
   setup.catchInterrupt = true;
   setup.pauseListings = ::isatty(0) && ::isatty(1);
+  setup.emsPages = opt.emsPages;
   return RunSession(setup);
 }
 
@@ -277,7 +325,9 @@ int RunSession(const SessionSetup& setup) {
     mem = ownMemory.get();
   }
   PrinterDevice printer(setup.printerTarget);
-  Console con(*mem, *setup.backend, printer);
+  GraphicsConsole keyboard(*setup.backend, setup.keyboardPolls);
+  keyboard.SetDisplay(setup.display);
+  Console con(*mem, keyboard, printer);
   con.quiet = setup.quiet;
   DosFiles files(setup.startDirectory, setup.environment);
   auto I = std::make_unique<Interp>(*mem, con);
@@ -292,7 +342,11 @@ int RunSession(const SessionSetup& setup) {
   SystemTimeSource timeSource;
   Clock clock(timeSource);
   I->clock = &clock;
+  ExpandedMemory expanded(*mem, EmsConfig{setup.emsPages});
+  I->ems = &expanded;
   InstallHooks(*I);
+  GraphicsSession graphics(*I, setup.display);
+  con.SetPrintScreenHandler([&I] { ScreenDump(*I, 0); });
 
   // The data space: the machine-stack reserve and the keyword tables.
   FillStackReserve(*mem);
@@ -340,6 +394,8 @@ int RunSession(const SessionSetup& setup) {
     status = leave.status;
   } catch (const OutputFailed&) {
   }
+  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I)))
+    std::fprintf(stderr, "kalmir: cannot write %s\n", setup.pngAtExit.c_str());
   ShutDown(*I, files, previousBreak);
   return setup.backend->outputFailed() ? 1 : status;
 }

@@ -8,10 +8,12 @@
 
 #include "host/console_backend.h"
 #include "host/dos_files_drives.h"
+#include "host/expanded_memory.h"
 
 namespace kalmir {
 
 struct Interp;
+class GraphicsDisplay;
 class Memory;
 
 // The largest long-variable length (`word`) for a variable heap from
@@ -26,6 +28,11 @@ uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg);
 // harness gives a back end, a printer target and a file root of its own.
 struct SessionSetup {
   ConsoleBackend* backend = nullptr;  // the keyboard and the screen (required)
+  // The window that shows graphics, or none; keys typed into it join the
+  // keyboard. `keyboardPolls`: the back end's KeyWaiting() never waits.
+  GraphicsDisplay* display = nullptr;
+  bool keyboardPolls = false;
+  std::string pngAtExit;              // a host path the screen is written to as PNG at the exit
   std::string printerTarget;          // a host path, or "|command"
   std::string startDirectory;         // the directory the drives default to
   EnvLookup environment;              // where KALMIR_DRIVE_X is looked up
@@ -39,6 +46,8 @@ struct SessionSetup {
   // break flag is the session's own and nothing arms it.
   bool catchInterrupt = false;
   bool pauseListings = false;         // a quarter tick between listed lines (a watching user)
+  // The expanded memory the EMS driver offers, in 16 KB pages; 0: no driver.
+  uint32_t emsPages = ems::kDefaultPages;
   // The machine's memory to use, cleared to zero at the start as a new one
   // is; none: the session makes its own. (A harness running many sessions
   // saves mapping a fresh megabyte for each.)

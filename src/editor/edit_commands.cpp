@@ -48,7 +48,7 @@ uint16_t LineArgument(Interp& I) {
 // it). The prompt follows without "OK ".
 void EditCommand(Interp& I) {
   uint16_t n = LineArgument(I);
-  // not implemented yet: graphics (a graphics mode is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   if (I.text.Empty()) return;
   I.con.ClearScreen();
   int targetRow = I.con.top();
@@ -80,7 +80,7 @@ void EditCommand(Interp& I) {
 // column 8.
 void AutoCommand(Interp& I) {
   uint16_t n = LineArgument(I);
-  // not implemented yet: graphics (a graphics mode is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   if (n == 0) {
     std::vector<uint16_t> records = ProgramRecords(I);
     if (records.empty()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/help_texts.h"
+#include "ext/graphics_mode.h"
 #include "files/name_argument.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -130,14 +131,16 @@ void ShowHelpWindow(Console& con, std::string_view text) {
   if (cursor != CursorShape::Hidden) con.ShowCursor();
 }
 
-// not implemented yet: graphics (in a graphics mode `help` does nothing)
+// In a graphics mode help shows nothing: the window belongs to the text screen.
 void HelpStatement(Interp& I) {
   std::string keyword;
   if (!AtStatementEnd(PeekItem(I))) keyword = NameArgument(I, ErrorCode::SyntaxError);
+  if (GraphicsModeOn(I)) return;
   ShowEntry(I, keyword);
 }
 
 void HelpAtCursor(Interp& I) {
+  if (GraphicsModeOn(I)) return;
   ShowEntry(I, KeywordAtCursor(I.con));
   I.con.ShowCursor();
   I.con.Sync();

@@ -2,7 +2,8 @@
 // up the word at the cursor. The entry (editor/help_texts.h) is shown in a
 // window over the screen model until a key is pressed; then the screen is
 // as it was. A host that shows the screen as a stream gets the entry's
-// lines as text. A keyword without an entry is "Cannot do".
+// lines as text. A keyword without an entry is "Cannot do". In a graphics
+// mode help does nothing.
 #pragma once
 
 #include <string>

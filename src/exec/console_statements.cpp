@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "ext/graphics_mode.h"
+#include "ext/graphics_statements.h"
 #include "funcs/arguments.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -61,40 +63,45 @@ void ResetWindowOnly(Interp& I) { I.con.ResetWindow(); }
 
 }  // namespace
 
-// `cls` [n]: 0 or 1 the text screen; 2 and 3 are the graphics screen.
+// `cls` [n]: 0 or 1 the text screen; 2 the graphics screen when a graphics
+// mode is on, else the text screen; 3 both.
 void ClsCommand(Interp& I) {
   std::optional<int> n = OptionalWord(I);
   NextArgument(I);
+  const bool graphics = GraphicsModeOn(I);
   switch (n.value_or(0)) {
     case 0: case 1:
       I.con.ClearScreen();
       return;
-    case 2: case 3:
-      // not implemented yet: graphics (2: the graphics screen when a graphics
-      // mode is on, else the text screen; 3: both)
-      Raise(ErrorCode::SyntaxError);
+    case 2:
+      if (graphics) return ClearGraphicsView(I);
+      I.con.ClearScreen();
+      return;
+    case 3:
+      I.con.ClearScreen();
+      if (graphics) ClearGraphicsView(I);
+      return;
     default:
       Raise(ErrorCode::IllegalParameter);
   }
 }
 
 // `color` n: the text attribute (and, outside graphics, the fill attribute).
-// `color` alone: both back to 0x07.
+// `color` alone: both back to 0x07, and in graphics the palette loaded again.
+// `color = (n, c)`: palette register n becomes c.
 void ColorStatement(Interp& I) {
   if (PeekItem(I) == tok::kEq) {
-    // not implemented yet: graphics (color = (n, c) sets a palette register)
-    Raise(ErrorCode::SyntaxError);
+    ++I.tp;
+    return ColorPaletteForm(I);
   }
   std::optional<int> n = OptionalWord(I);
   NextArgument(I);
   if (!n) {
     I.con.ResetAttributes();
-    // not implemented yet: graphics (the palette is loaded again from its table)
-    return;
+    return ResetGraphicsColours(I);
   }
   if (*n > 0xFF) Raise(ErrorCode::IllegalParameter);   // an attribute is a byte
-  // not implemented yet: graphics (in a graphics mode the fill attribute stays)
-  I.con.SetTextAttribute(uint8_t(*n), /*alsoFill=*/true);
+  I.con.SetTextAttribute(uint8_t(*n), /*alsoFill=*/!GraphicsModeOn(I));
 }
 
 void LocateStatement(Interp& I) { Locate(I, I.con.printMask); }
@@ -114,7 +121,7 @@ void WidthCommand(Interp& I) {
 
 // `console` [top][, [lines][, keyline]].
 void ConsoleCommand(Interp& I) {
-  // not implemented yet: graphics (a graphics mode is left first)
+  LeaveGraphics(I);
   if (AtStatementEnd(I)) return I.con.ResetWindow();
   std::optional<int> top = OptionalWord(I, ResetWindowOnly);
   std::optional<int> lines, keyLine;

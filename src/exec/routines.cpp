@@ -5,6 +5,7 @@
 #include "exec/jumps.h"
 #include "exec/labels.h"
 #include "exec/save_stack.h"
+#include "ext/ema_arrays.h"
 #include "host/error.h"
 #include "text/items.h"
 #include "text/line_store.h"
@@ -301,11 +302,18 @@ void LocalDeclarations(Interp& I) {
 }
 
 // `dim` in a header: each array's entry is saved and cleared, and the array
-// is made anew in the local heap.
+// is made anew in the local heap; an `ema(` array is saved and defined anew
+// in expanded memory.
 void LocalArrays(Interp& I) {
   for (;;) {
     uint8_t cls = PeekItem(I);
-    // not implemented yet: local expanded-memory arrays (dim ema()
+    if (cls == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == tok::fn::kEma) {
+      I.tp += 2;
+      LocalEmaArray(I);
+      if (PeekItem(I) != tok::kComma) return;
+      ++I.tp;
+      continue;
+    }
     if (!tok::isArrayClass(cls)) Raise(ErrorCode::SyntaxError);
     uint16_t entry = RefEntry(I, I.tp);
     I.tp = AfterRef(I, I.tp);
@@ -360,8 +368,10 @@ int PushFrame(Interp& I, bool inExpression) {
   RoutineFrame& f = I.routines[I.routineDepth++];
   f = RoutineFrame{};
   f.inExpression = inExpression;
+  f.waitingAtStepPrompts = -1;  // a function call sets it when its evaluation waits
   f.resultMark = inExpression ? I.calc.below() : I.calc.top;
   f.localHeapMark = I.heap.arrayEnd;
+  f.emaMark = I.ema.nextFree;
   SavePush(I, save::kMarker);
   return I.routineDepth - 1;
 }
@@ -376,6 +386,10 @@ void EnterRoutine(Interp& I, int frame, uint16_t routine) {
 RoutineFrame& ReturningFrame(Interp& I) {
   if (I.routineDepth == 0) Raise(ErrorCode::NoGosub);
   RoutineFrame& f = I.routines[I.routineDepth - 1];
+  // A function whose caller's evaluation is gone (a Break or `end` inside
+  // it, then a typed `= x` or `return`), or waits in a statement loop below
+  // the step prompt this line was typed at: there is nowhere to return to.
+  if (f.inExpression && f.waitingAtStepPrompts != I.stepPrompts) Raise(ErrorCode::CannotDo);
   if (I.saveTop != f.saveMark) Raise(ErrorCode::StackMismatch);
   return f;
 }
@@ -384,6 +398,7 @@ void FinishReturn(Interp& I, RoutineFrame& f) {
   UndoBindings(I);
   if (I.calc.top != f.resultMark) Raise(ErrorCode::LackOfReturnValue);
   I.heap.arrayEnd = f.localHeapMark;
+  I.ema.nextFree = f.emaMark;
   I.tp = f.returnPos;
   --I.routineDepth;
 }
@@ -398,6 +413,17 @@ void GosubStatement(Interp& I) {
 void UserFunctionCall(Interp& I) {
   ++I.tp;  // fn
   int frame = PushFrame(I, true);
+  // From the routine's entry on (its header may already stop at a step
+  // prompt) this evaluation waits for the value; however it is left (a
+  // return, or an exception that abandons the evaluation), it waits no
+  // more. A frame popped by the return is dead already, so marking it is
+  // harmless.
+  struct Waiting {
+    Interp& I;
+    int frame;
+    ~Waiting() { I.routines[frame].waitingAtStepPrompts = -1; }
+  } waiting{I, frame};
+  I.routines[frame].waitingAtStepPrompts = I.stepPrompts;
   EnterRoutine(I, frame, ResolveCallTarget(I, true));
   I.hooks.runStatements(I, frame + 1);
   // The nested loop also ends when a direct line does; the function has

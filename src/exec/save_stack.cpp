@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exec/labels.h"
+#include "ext/ema_descriptor.h"
 #include "host/error.h"
 #include "text/tokens.h"
 #include "text/variable_entry.h"
@@ -81,6 +82,18 @@ void UndoEntryWord(Interp& I) {
   uint16_t address = SavePopTagged(I);
   uint16_t oldWord = SavePopTagged(I);
   Memory::store16(EntryWordAt(I, address), oldWord);
+}
+
+// A descriptor's address must name one of the table's descriptors.
+void UndoEmaDescriptor(Interp& I) {
+  uint16_t address = SavePopTagged(I);
+  if (address % mm::kEmaDescriptorBytes != 0 ||
+      address / mm::kEmaDescriptorBytes >= mm::kEmaArrays)
+    Raise(ErrorCode::StackMismatch);
+  EmaDescriptor d(I.mem, uint16_t(address / mm::kEmaDescriptorBytes));
+  uint16_t words[EmaDescriptor::kSavedWords];
+  for (int k = EmaDescriptor::kSavedWords - 1; k >= 0; --k) words[k] = SavePopTagged(I);
+  for (int k = 0; k < EmaDescriptor::kSavedWords; ++k) d.setSavedWord(k, words[k]);
 }
 
 }  // namespace
@@ -166,6 +179,14 @@ void SaveEntryWord(Interp& I, uint16_t address, uint16_t oldWord) {
   SavePush(I, save::kEntryWordTag);
 }
 
+void SaveEmaDescriptor(Interp& I, uint16_t n) {
+  EmaDescriptor d(I.mem, n);
+  for (int k = 0; k < EmaDescriptor::kSavedWords; ++k) SavePushTagged(I, d.savedWord(k));
+  SavePushTagged(I, EmaDescriptor::Offset(n));
+  SavePush(I, save::kEmaTag);
+  d.MarkFree();
+}
+
 void UndoBindings(Interp& I) {
   for (;;) {
     switch (SavePop(I)) {
@@ -175,7 +196,7 @@ void UndoBindings(Interp& I) {
       case save::kXLongTag: UndoScalar(I, kMaxWords); break;
       case save::kByAddressTag: UndoByAddress(I); break;
       case save::kEntryWordTag: UndoEntryWord(I); break;
-      // not implemented yet: expanded-memory arrays (their descriptor records)
+      case save::kEmaTag: UndoEmaDescriptor(I); break;
       default: Raise(ErrorCode::StackMismatch);
     }
   }

@@ -20,8 +20,11 @@
 //                              parameter's index
 //   0x26   entry word          old word, address of the word (local array,
 //                              array copy, routine parameter label)
+//   0x28   expanded-memory     the descriptor's four words (base low, base
+//          array               high, a, b), the descriptor's address
 // The address of an entry word is its offset from the VariableTable's
 // paragraph: a variable's value word or a LabelTable entry's target word.
+// The address of a descriptor is its offset in the descriptor table.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +69,8 @@ uint16_t LabelWordAddress(int entry);
 void SaveVariable(Interp& I, uint8_t cls, uint16_t entry);   // 0x81, 0x83, 0x85
 void SaveByAddress(Interp& I, uint16_t callerEntry, uint16_t oldWord, uint16_t paramEntry);
 void SaveEntryWord(Interp& I, uint16_t address, uint16_t oldWord);
+// Saves descriptor n of the EMA arrays and marks it free (a local array).
+void SaveEmaDescriptor(Interp& I, uint16_t n);
 
 // Pops records down to and including the start marker, undoing each.
 void UndoBindings(Interp& I);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arith/integer.h"
+#include "ext/ema_arrays.h"
 #include "funcs/clock_functions.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -14,18 +15,30 @@ namespace kalmir {
 namespace {
 
 // The operand of these statements: a variable reference. The array-block
-// and expanded-memory forms (`inc ema(`, `swap block`, ...) are not
-// implemented yet: array blocks, expanded-memory arrays.
+// forms (`clr block`, `swap block`, ...) are not implemented yet: array
+// blocks.
 VarLocation Operand(Interp& I) {
   if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
   return ResolveVariable(I);
 }
 
+bool AtEmaElement(const Interp& I) {
+  return PeekItem(I) == tok::kFuncPrefix && I.mem.byte(uint16_t(I.tp + 1)) == tok::fn::kEma;
+}
+
+// A variable reference or an element of an expanded-memory array (`inc`,
+// `dec`, `clr`). The element's bank is mapped last, after its indices.
+VarLocation OperandOrEmaElement(Interp& I) {
+  if (!AtEmaElement(I)) return Operand(I);
+  I.tp += 2;
+  return EmaElementLocation(I, ResolveEmaElement(I));
+}
+
 // Runs `each` on every operand of a list v[, v...].
 template <typename F>
-void ForEachOperand(Interp& I, F&& each) {
+void ForEachOperand(Interp& I, F&& each, VarLocation (*operand)(Interp&) = Operand) {
   for (;;) {
-    each(Operand(I));
+    each(operand(I));
     if (PeekItem(I) != tok::kComma) return;
     ++I.tp;
   }
@@ -60,7 +73,23 @@ void IncDec(Interp& I, bool up) {
   ForEachOperand(I, [&](const VarLocation& loc) {
     if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
     StepLong(I, loc, up);
-  });
+  }, OperandOrEmaElement);
+}
+
+// Elements of expanded-memory arrays form a size group of their own; two
+// of them may lie in different banks, so they are kept by their offsets
+// until both are known.
+void SwapEmaElement(Interp& I) {
+  I.tp += 2;
+  EmaElement a = ResolveEmaElement(I);
+  Expect(I, tok::kComma);
+  if (!AtEmaElement(I)) {
+    Operand(I);
+    Raise(ErrorCode::TypeMismatch);
+  }
+  I.tp += 2;
+  EmaElement b = ResolveEmaElement(I);
+  SwapEmaElements(I, a, b);
 }
 
 // Size groups of `swap`: short, long, extra-long.
@@ -76,7 +105,8 @@ void ClrStatement(Interp& I) {
     I.tp += 2;
     return ClrTimeStatement(I);
   }
-  ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); });
+  ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); },
+                 OperandOrEmaElement);
 }
 
 void NegStatement(Interp& I) {
@@ -92,8 +122,14 @@ void NegStatement(Interp& I) {
 }
 
 void SwapStatement(Interp& I) {
+  if (AtEmaElement(I)) return SwapEmaElement(I);
   VarLocation a = Operand(I);
   Expect(I, tok::kComma);
+  if (AtEmaElement(I)) {
+    I.tp += 2;
+    ResolveEmaElement(I);
+    Raise(ErrorCode::TypeMismatch);
+  }
   VarLocation b = Operand(I);
   if (SizeGroup(a.cls) != SizeGroup(b.cls)) Raise(ErrorCode::TypeMismatch);
   uint8_t* pa = I.mem.linear(a.addr);

@@ -22,7 +22,7 @@ bool ReadFromOwnDirectory(const std::string& dir, std::span<uint8_t> area) {
   size_t got;
   FileError e = ReadHostFile(JoinHostPath(dir, actual), area, &got);
   // A file that opened counts as read, even when reading it failed midway.
-  return e != FileError::NotFound && e != FileError::AccessDenied;
+  return e != FileError::NotFound && e != FileError::AccessDenied && e != FileError::NotAFile;
 }
 
 bool ReadByDosName(DosFiles& files, std::string_view name, std::span<uint8_t> area) {

@@ -107,7 +107,10 @@ FileChoice SelectFile(Interp& I, std::string_view directory, std::string_view pa
   FileError e = FindAll(*I.files, std::string(directory) + std::string(pattern),
                         allFiles ? kListingMask : 0, &found);
   if (e != FileError::None && e != FileError::NotFound) Raise(ErrorCode::DiskError);
-  if (allFiles) std::erase_if(found, [](const DirEntry& d) { return d.name == "." || d.name == ".."; });
+  // Every file can be renamed; only regular files can be loaded.
+  std::erase_if(found, [allFiles](const DirEntry& d) {
+    return allFiles ? d.name == "." || d.name == ".." : !d.regular;
+  });
   if (found.empty()) return {};
   const CodePage cp = I.con.codePage();
   std::vector<std::string> texts;
@@ -124,7 +127,8 @@ FileChoice SelectFile(Interp& I, std::string_view directory, std::string_view pa
     }
   } screenOnly{I.con, I.con.mask};
   I.con.mask = kDevScreen;
-  SelectionGrid grid(I.con, std::move(texts), std::string(allFiles ? kKeys : kKeysWithContents));
+  const bool contents = mode == SelectionMode::Programs;
+  SelectionGrid grid(I.con, std::move(texts), std::string(contents ? kKeysWithContents : kKeys));
   grid.Draw();
   for (;;) {
     SelectionGrid::Outcome o = grid.Run();
@@ -137,7 +141,7 @@ FileChoice SelectFile(Interp& I, std::string_view directory, std::string_view pa
       grid.PlaceCursorBelow();
       return {FileChoice::Result::Cancelled, {}};
     }
-    if (mode != SelectionMode::Programs) continue;
+    if (!contents) continue;
     ShowContents(I, std::string(directory) + found[grid.selected()].name);
     grid.Draw();
   }

@@ -1,7 +1,5 @@
 #include "files/host_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,14 +8,9 @@ namespace kalmir {
 
 FileError ReadHostFile(const std::string& path, std::span<uint8_t> out, size_t* got) {
   *got = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileErrorFromErrno(errno);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return FileError::AccessDenied;
-  }
-  FileError e = FileError::None;
+  int fd = -1;
+  FileError e = OpenRegularFileForReading(path, &fd);
+  if (e != FileError::None) return e;
   while (*got < out.size()) {
     ssize_t n = ::read(fd, out.data() + *got, out.size() - *got);
     if (n < 0 && errno == EINTR) continue;

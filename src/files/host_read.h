@@ -8,12 +8,13 @@
 #include <span>
 #include <string>
 
-#include "host/dos_files_error.h"
+#include "host/dos_files.h"
 
 namespace kalmir {
 
 // Reads up to out.size() bytes from the start of the file (fewer only at
-// its end); `got` tells how many.
+// its end); `got` tells how many. Only a regular file is read: anything
+// else is NotAFile, at once.
 FileError ReadHostFile(const std::string& path, std::span<uint8_t> out, size_t* got);
 
 }  // namespace kalmir

@@ -64,7 +64,7 @@ struct PrinterRouting {
 
 void ListLines(Interp& I, LineRange range) {
   PrinterRouting routing{I};
-  // not implemented yet: graphics (a graphics screen is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   UnbindJumps(I.mem, I.text);
   I.listEnd = range.last;
   ListOptions opt;

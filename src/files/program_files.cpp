@@ -42,6 +42,9 @@ uint16_t NextRecord(const Memory& mem, uint16_t rec) {
 
 // ---- Reading a program file ---------------------------------------------------------
 
+// CannotOpen: a directory, FIFO or device in place of the file, which is
+// treated as a file that cannot be opened: the file-selection screen, with
+// the program kept.
 enum class ReadOutcome : uint8_t { Ok, NotFound, CannotOpen, DiskError, TooLarge };
 
 ReadOutcome Finish(std::vector<uint8_t>& data, size_t got) {
@@ -53,7 +56,8 @@ ReadOutcome ReadDosFile(DosFiles& files, std::string_view name, std::vector<uint
   FileHandle h;
   FileError e = files.Open(name, OpenMode::Read, &h);
   if (e == FileError::NotFound) return ReadOutcome::NotFound;
-  if (e != FileError::None) return ReadOutcome::CannotOpen;
+  if (e == FileError::NotAFile) return ReadOutcome::CannotOpen;
+  if (e != FileError::None) return ReadOutcome::DiskError;
   data.resize(kLoadBufferBytes);
   size_t got = 0;
   e = files.Read(h, data, &got);
@@ -68,6 +72,7 @@ ReadOutcome ReadTailProgram(const char* path, std::vector<uint8_t>& data) {
   size_t got = 0;
   FileError e = ReadHostFile(path, data, &got);
   if (e == FileError::NotFound) return ReadOutcome::NotFound;
+  if (e == FileError::NotAFile) return ReadOutcome::CannotOpen;
   if (e != FileError::None) return ReadOutcome::DiskError;
   return Finish(data, got);
 }
@@ -163,7 +168,7 @@ void FinishLoad(Interp& I, uint16_t end) {
 // Steps shared by load and run: tracing off, the text unbound, the edit
 // line 0, then the file read and placed from the start of the text area.
 void LoadProgram(Interp& I, bool tail, std::string_view echo) {
-  // not implemented yet: graphics (a graphics screen is left first)
+  if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   I.trace = TraceState{};
   I.con.HideCursor();
   std::optional<std::string> arg = ProgramNameArgument(I);

@@ -1,6 +1,7 @@
 #include "files/program_image.h"
 
 #include <cstring>
+#include <vector>
 
 #include "host/memory_map.h"
 #include "text/items.h"
@@ -72,37 +73,41 @@ class TextReader {
   size_t i_ = 0;
 };
 
+// A text line may be as long as the file: the listing of a record that was
+// typed can be much longer than the line typed (each "?" lists as "print "),
+// and every program must read back from its own text form. The record a line
+// becomes is what is limited ("Line too long" beyond the scratch record).
+//
+// A line the tokenizer refuses is left out and reading goes on, so no line
+// that reads well is lost; the first refusal is reported at the end. Lines
+// out of order and a full text area stop the reading.
 PlaceResult PlaceText(Memory& mem, uint16_t at, std::span<const uint8_t> data) {
   TextReader in(data);
-  uint8_t line[kProgramLineCapacity];
+  std::vector<uint8_t> line(data.size());
   uint16_t pos = at;
   uint16_t previous = 0;
   PlaceResult r;
+  auto refuse = [&r](ErrorCode e) {
+    if (r.status != PlaceStatus::Done) return;
+    r.status = PlaceStatus::LineError;
+    r.error = e;
+  };
   while (!in.empty()) {
     size_t len = 0;
     uint8_t c;
-    bool tooLong = false;
-    while ((c = in.Next()) != kEndOfFile && c != kLf && c != tok::kEol) {
-      if (len == sizeof line) tooLong = true;
-      else line[len++] = c;
-    }
+    while ((c = in.Next()) != kEndOfFile && c != kLf && c != tok::kEol) line[len++] = c;
     if (c == tok::kEol) in.Skip();   // the byte after a CR: the LF of the pair
     if (c == kEndOfFile && len == 0) break;
-    if (tooLong) {
-      r.status = PlaceStatus::LineError;
-      r.error = ErrorCode::LineTooLong;
-      break;
-    }
     TokenizedLine t;
     try {
-      t = TokenizeLine(mem, line, len, mm::kScratchRecord, mm::kSlotBytes);
+      t = TokenizeLine(mem, line.data(), len, mm::kScratchRecord, mm::kSlotBytes);
     } catch (const BasicError& e) {
-      r.status = PlaceStatus::LineError;
-      r.error = e.code;
-      break;
+      refuse(e.code);
+      if (c == kEndOfFile) break;
+      continue;
     }
     if (t.direct || t.lineNumber <= previous) {
-      r.status = PlaceStatus::IllegalProgram;
+      if (r.status == PlaceStatus::Done) r.status = PlaceStatus::IllegalProgram;
       break;
     }
     previous = t.lineNumber;

@@ -23,9 +23,6 @@
 
 namespace kalmir {
 
-// A text line of a program file may hold this many bytes.
-inline constexpr size_t kProgramLineCapacity = 1086;
-
 // The tokenized image of the program. The text must be unbound (variables
 // and jump targets); the link caches are written as 0, so a program always
 // saves to the same bytes.
@@ -37,7 +34,7 @@ std::string ProgramText(const Memory& mem, ListOptions opt);
 enum class PlaceStatus : uint8_t {
   Done,            // every line placed
   IllegalProgram,  // line numbers not rising, a line without number, or a broken image
-  LineError,       // a text line the tokenizer refused (`error`)
+  LineError,       // a text line the tokenizer refused (`error`); the lines after it are read
   TextAreaFull,    // the program would pass the end of the text area
 };
 
@@ -57,8 +54,8 @@ struct PlaceResult {
 // does not lead forward inside the image ends the program before the bad
 // record: IllegalProgram); anything else text, tokenized line by line as
 // typed lines are. Text lines must carry rising numbers from 1; a number
-// alone is skipped. Records that have been placed stay placed whatever the
-// status.
+// alone is skipped; a line the tokenizer refuses is left out. Records that
+// have been placed stay placed whatever the status.
 PlaceResult PlaceProgram(Memory& mem, uint16_t at, std::span<const uint8_t> data);
 
 }  // namespace kalmir

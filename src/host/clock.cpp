@@ -6,13 +6,17 @@
 
 namespace kalmir {
 
+LocalInstant LocalInstantOf(const struct timespec& host) {
+  struct tm local;
+  time_t secs = host.tv_sec;
+  long offset = localtime_r(&secs, &local) != nullptr ? local.tm_gmtoff : 0;
+  return {int64_t(host.tv_sec) + offset, uint32_t(host.tv_nsec)};
+}
+
 LocalInstant SystemTimeSource::Now() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local;
-  time_t secs = ts.tv_sec;
-  long offset = localtime_r(&secs, &local) != nullptr ? local.tm_gmtoff : 0;
-  return {int64_t(ts.tv_sec) + offset, uint32_t(ts.tv_nsec)};
+  return LocalInstantOf(ts);
 }
 
 void SystemTimeSource::Sleep(uint64_t nanoseconds) {

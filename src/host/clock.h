@@ -5,6 +5,8 @@
 // clock of their own.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 
 namespace kalmir {
@@ -22,6 +24,10 @@ class TimeSource {
   virtual LocalInstant Now() = 0;
   virtual void Sleep(uint64_t nanoseconds) = 0;
 };
+
+// A host instant (CLOCK_REALTIME) in local wall-clock time: the UTC offset
+// that the time zone has at that instant added, the nanoseconds kept.
+LocalInstant LocalInstantOf(const struct timespec& host);
 
 // The host's real-time clock in its local time zone.
 class SystemTimeSource final : public TimeSource {

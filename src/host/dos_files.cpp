@@ -1,6 +1,7 @@
 #include "host/dos_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -30,6 +31,28 @@ FileError RenameNoReplace(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(to.c_str(), &st) == 0) return FileError::AccessDenied;
   if (std::rename(from.c_str(), to.c_str()) != 0) return FileErrorFromErrno(errno);
+  return FileError::None;
+}
+
+FileError OpenRegularFileForReading(const std::string& path, int* fd) {
+  *fd = -1;
+  // Looked at before opening, so that no device is opened at all, and again
+  // on the open file, which is what is read.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return FileError::NotAFile;
+  int f = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (f < 0) return FileErrorFromErrno(errno);
+  FileError e = FileError::None;
+  if (fstat(f, &st) != 0) e = FileErrorFromErrno(errno);
+  else if (!S_ISREG(st.st_mode)) e = FileError::NotAFile;
+  if (e != FileError::None) {
+    close(f);
+    return e;
+  }
+  int flags = fcntl(f, F_GETFL);
+  if (flags >= 0) (void)fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+  *fd = f;
   return FileError::None;
 }
 
@@ -69,11 +92,16 @@ FileError DosFiles::Open(std::string_view name, OpenMode mode, FileHandle* handl
   HostName h;
   FileError e = ResolveExisting(name, &h);
   if (e != FileError::None) return e;
-  if (h.isDirectory) return FileError::AccessDenied;
   std::string path = h.path();
-  if (mode != OpenMode::Read && IsReadOnly(path)) return FileError::AccessDenied;
-  int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  int fd = -1;
+  if (mode == OpenMode::Read) {
+    e = OpenRegularFileForReading(path, &fd);
+    if (e != FileError::None) return e;
+    return Adopt(fd, handle);
+  }
+  if (h.isDirectory) return FileError::AccessDenied;
+  if (IsReadOnly(path)) return FileError::AccessDenied;
+  fd = open(path.c_str(), (mode == OpenMode::Write ? O_WRONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) return FileErrorFromErrno(errno);
   return Adopt(fd, handle);
 }
@@ -203,16 +231,59 @@ FileError DosFiles::Rename(std::string_view from, std::string_view to) {
   return RenameNoReplace(srcPath, dstPath);
 }
 
+namespace {
+
+// The errors of link() on a file system without hard links (or where they
+// are not allowed for this file): the rename form of the test is used there.
+bool NoHardLinks(int err) {
+  return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK || err == EXDEV;
+}
+
+// Renames `path` to `scratch` and back, with the signals that could end the
+// process held until the file has its name again.
+FileError RenameThereAndBack(const std::string& path, const std::string& scratch) {
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  FileError e = RenameNoReplace(path, scratch);
+  if (e == FileError::None) {
+    e = RenameNoReplace(scratch, path);
+    // The name was taken in between: the file goes back all the same.
+    if (e != FileError::None && std::rename(scratch.c_str(), path.c_str()) == 0)
+      e = FileError::AccessDenied;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return e;
+}
+
+}  // namespace
+
 FileError DosFiles::RenameTest(std::string_view name) {
   HostName h;
   FileError e = ResolveExisting(name, &h);
   if (e != FileError::None) return e;
   if (h.isDirectory) return FileError::AccessDenied;
   std::string path = h.path();
-  std::string scratch = JoinHostPath(h.dirPath, "kmdummy.$$$");
-  e = RenameNoReplace(path, scratch);
-  if (e != FileError::None) return e;
-  return RenameNoReplace(scratch, path);
+  // A scratch name of this process alone, so that no file of the user's is
+  // in the way; a name that is taken all the same is passed over. The file
+  // is linked under it and the link removed: the file never leaves its name.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char leaf[64];
+    std::snprintf(leaf, sizeof leaf, ".kmdummy-%ld-%u.$$$", long(getpid()),
+                  NextTemporaryNumber());
+    std::string scratch = JoinHostPath(h.dirPath, leaf);
+    if (link(path.c_str(), scratch.c_str()) == 0) {
+      unlink(scratch.c_str());
+      return FileError::None;
+    }
+    int err = errno;
+    if (err == EEXIST) continue;
+    if (!NoHardLinks(err)) return FileErrorFromErrno(err);
+    struct stat st;
+    if (lstat(scratch.c_str(), &st) == 0) continue;
+    return RenameThereAndBack(path, scratch);
+  }
+  return FileError::DiskError;
 }
 
 FileError DosFiles::GetAttributes(std::string_view name, uint8_t* attributes) {

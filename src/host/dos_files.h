@@ -44,6 +44,7 @@ struct DirEntry {
   std::string name;     // the host name, with its extension
   uint8_t attributes = 0;
   uint32_t size = 0;    // saturated at 0xFFFFFFFF
+  bool regular = true;  // a regular file (not a directory, FIFO, device or socket)
 };
 
 // The state of a search between FindFirst and FindNext.
@@ -68,7 +69,8 @@ class DosFiles {
 
   // ---- handles -------------------------------------------------------------
   // Opens an existing file. Writing to a read-only file is refused, as is a
-  // directory in place of the file.
+  // directory in place of the file. Only a regular file opens for reading:
+  // anything else is NotAFile, at once (a FIFO would wait for a writer).
   FileError Open(std::string_view name, OpenMode mode, FileHandle* handle);
   // Creates the file, or empties an existing one, open for reading and writing.
   FileError Create(std::string_view name, FileHandle* handle);
@@ -94,8 +96,11 @@ class DosFiles {
   // AccessDenied, unless it is the file itself (a change of letter case);
   // another drive is DiskError.
   FileError Rename(std::string_view from, std::string_view to);
-  // The test a file must pass before it is appended to: it is renamed to
-  // "kmdummy.$$$" in its directory and back. NotFound when it does not exist.
+  // The test a file must pass before it is appended to: can its directory
+  // entry be changed? The file is linked under a scratch name of this
+  // process in its directory and that name removed again, so it never
+  // leaves its own name (where the file system has no hard links it is
+  // renamed there and back). NotFound when it does not exist.
   FileError RenameTest(std::string_view name);
   FileError GetAttributes(std::string_view name, uint8_t* attributes);
   // Only the read-only bit can be changed; a directory is AccessDenied.
@@ -156,5 +161,10 @@ uint8_t DosAttributes(std::string_view name, mode_t mode);
 
 // Renames without replacing an existing target (AccessDenied then).
 FileError RenameNoReplace(const std::string& from, const std::string& to);
+
+// Opens a host path for reading if it is a regular file; a directory, FIFO,
+// device or socket is NotAFile. The open never waits (O_NONBLOCK, which is
+// cleared again for the reads).
+FileError OpenRegularFileForReading(const std::string& path, int* fd);
 
 }  // namespace kalmir

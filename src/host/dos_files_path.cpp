@@ -31,6 +31,10 @@ DosPath SplitDosPath(std::string_view path) {
 
 namespace {
 
+// A ":" is the drive separator and never part of a name: "dd:x", "1:x" or
+// "a:b:x" name no drive and so no file (the host would take them as names).
+bool HasColon(std::string_view part) { return part.find(':') != std::string_view::npos; }
+
 // Applies one directory component; false for a component that cannot exist.
 bool ApplyComponent(std::string_view part, std::vector<std::string>& dirs) {
   if (part.empty() || part == ".") return true;
@@ -38,7 +42,7 @@ bool ApplyComponent(std::string_view part, std::vector<std::string>& dirs) {
     if (!dirs.empty()) dirs.pop_back();  // clamped at the root
     return true;
   }
-  if (HasDosWildcards(part)) return false;
+  if (HasDosWildcards(part) || HasColon(part)) return false;
   dirs.emplace_back(part);
   return true;
 }
@@ -55,6 +59,7 @@ bool NormaliseDosPath(std::string_view rest, std::vector<std::string>& dirs, std
   }
   std::string_view last = rest.substr(start);
   if (last == "." || last == "..") return ApplyComponent(last, dirs);
+  if (HasColon(last)) return false;
   leaf.assign(last);
   return true;
 }

@@ -40,7 +40,8 @@ DosPath SplitDosPath(std::string_view path);
 // The final component (after the last separator) is returned in `leaf`;
 // it is empty when the path ends in a separator or in "." or "..", which
 // name the directory itself. False when a directory component holds a
-// wildcard (such a path cannot exist).
+// wildcard or any component a ":" (an invalid drive: such a path cannot
+// exist).
 bool NormaliseDosPath(std::string_view rest, std::vector<std::string>& dirs, std::string& leaf);
 
 // The DOS wildcard match of a directory search. Pattern and name are split

@@ -56,7 +56,14 @@ FileError WholeFileWriter::Open(std::string_view name) {
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return FileErrorFromErrno(errno);
+      int err = errno;
+      // No file can be made beside the target (a directory the user may
+      // not write), but the target itself may be writable: rewrite it in
+      // place. That is not safe against a failed write, but it is the only
+      // way such a file can be saved at all.
+      if (exists && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM))
+        return OpenInPlace(err);
+      return FileErrorFromErrno(err);
     }
     if (exists) (void)fchmod(fd, st.st_mode & 07777);  // keep the old file's permissions
     fd_ = fd;
@@ -65,6 +72,24 @@ FileError WholeFileWriter::Open(std::string_view name) {
     return FileError::None;
   }
   return FileError::DiskError;
+}
+
+FileError WholeFileWriter::OpenInPlace(int createErrno) {
+  // O_NONBLOCK: should the entry have become a FIFO, the open must not wait.
+  int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileErrorFromErrno(createErrno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return FileErrorFromErrno(createErrno);
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = fd;
+  inPlace_ = true;
+  length_ = 0;
+  failed_ = FileError::None;
+  return FileError::None;
 }
 
 FileError WholeFileWriter::Write(std::span<const uint8_t> data, size_t* written) {
@@ -80,11 +105,13 @@ FileError WholeFileWriter::Write(std::span<const uint8_t> data, size_t* written)
     }
     *written += size_t(n);
   }
+  length_ += *written;
   return FileError::None;
 }
 
 FileError WholeFileWriter::Commit() {
   if (fd_ < 0) return FileError::DiskError;
+  if (inPlace_) return CommitInPlace();
   FileError e = failed_;
   if (e == FileError::None && fsync(fd_) != 0) e = FileErrorFromErrno(errno);
   int fd = fd_;
@@ -108,9 +135,22 @@ FileError WholeFileWriter::Commit() {
   return FileError::None;
 }
 
+// The old contents past the new end are cut off, and the data made durable.
+FileError WholeFileWriter::CommitInPlace() {
+  FileError e = failed_;
+  if (e == FileError::None && ftruncate(fd_, off_t(length_)) != 0) e = FileErrorFromErrno(errno);
+  if (e == FileError::None && fsync(fd_) != 0) e = FileErrorFromErrno(errno);
+  int fd = fd_;
+  fd_ = -1;
+  inPlace_ = false;
+  if (close(fd) != 0 && e == FileError::None && errno != EINTR) e = FileErrorFromErrno(errno);
+  return e;
+}
+
 void WholeFileWriter::Abandon() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  inPlace_ = false;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
 }

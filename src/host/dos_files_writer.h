@@ -3,8 +3,15 @@
 // only when every byte is written and on the disk, so a failed write (a full
 // disk, an error) never loses the old file. A writer that is not committed
 // removes its temporary file when it is destroyed.
+//
+// Where no file can be made beside the target (a directory the user cannot
+// write) but the target itself is writable, the target is rewritten in place
+// instead: its contents are replaced from the start and cut at the new end
+// on Commit. A write that fails then leaves the file part old, part new;
+// there is no other way to save such a file.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +29,8 @@ class WholeFileWriter {
 
   // Prepares to replace (or create) the file of this DOS name. An existing
   // file of the name in any letter case is the one replaced; a read-only
-  // file or a directory is AccessDenied.
+  // file or a directory is AccessDenied. In a directory that cannot be
+  // written, an existing writable file is opened to be rewritten in place.
   FileError Open(std::string_view name);
   // Appends bytes; as DosFiles::Write, with `written` the bytes that went out.
   // After a failure the writer can only be abandoned.
@@ -34,15 +42,21 @@ class WholeFileWriter {
   void Abandon();
 
   bool isOpen() const { return fd_ >= 0; }
+  bool inPlace() const { return inPlace_; }
   const std::string& targetPath() const { return target_; }
 
  private:
+  FileError OpenInPlace(int createErrno);
+  FileError CommitInPlace();
+
   DosFiles& files_;
   int fd_ = -1;
   std::string temporary_;
   std::string target_;
   std::string directory_;
   FileError failed_ = FileError::None;
+  bool inPlace_ = false;  // writing into the target itself
+  uint64_t length_ = 0;   // bytes written so far (the new length in place)
 };
 
 }  // namespace kalmir

@@ -16,6 +16,9 @@ inline constexpr uint16_t kDataSegment = 0x2000;        // paragraph of the data
 inline constexpr uint32_t kDataBase = uint32_t(kDataSegment) << 4;
 inline constexpr uint16_t kTopOfMemory = 0xA000;        // end of conventional memory
 inline constexpr uint16_t kCgaSegment = 0xB800;         // CGA video memory
+// The page frame of expanded memory: four 16 KB physical pages, 64 KB in
+// all, above conventional memory where an EMS driver puts it.
+inline constexpr uint16_t kEmsPageFrameSeg = 0xD000;
 
 // ---- Offsets inside the data space -----------------------------------------
 inline constexpr uint16_t kServiceTable = 0x0000;       // 20 far pointers for machine code
@@ -62,6 +65,8 @@ inline constexpr uint32_t kConstantsFileMax = 32768;
 inline constexpr uint32_t kConstantsAreaBytes = (0x1FC5 - 0x17E5) * 16;  // room before the EMS descriptors
 inline constexpr uint16_t kConstantsEndMark = 0x7DDC;              // word set to 0 after loading
 inline constexpr uint16_t kEmsDescriptorSeg = kDataSegment + 0x1FC5;  // 256 bytes
+inline constexpr uint16_t kEmaArrays = 16;              // descriptors in that block ...
+inline constexpr uint16_t kEmaDescriptorBytes = 16;     // ... of 16 bytes each
 inline constexpr uint16_t kHeapSeg = kDataSegment + 0x1FD5;        // variable storage heap
 
 // The shadow copy of the text screen ends at the top of conventional memory.
@@ -81,5 +86,7 @@ inline constexpr uint16_t kHeapMinParagraphs = 0x440;
 static_assert(kTextStart == kDirectLine + 2 + kDirectLineItemLimit + 2);
 static_assert(kLabelTableSeg * 16u >= kVariableTableSeg * 16u + kVariableEntries * kVariableEntryBytes + 1);
 static_assert(kLabelTableSeg * 16u + kLabelEntries * kLabelEntryBytes <= kSaveStackSeg * 16u);
+static_assert(kEmsDescriptorSeg * 16u + kEmaArrays * kEmaDescriptorBytes <= kHeapSeg * 16u);
+static_assert(kEmsPageFrameSeg >= kTopOfMemory && kEmsPageFrameSeg * 16u + 0x10000 <= kImageSize);
 
 }  // namespace kalmir::mm

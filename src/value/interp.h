@@ -20,6 +20,7 @@
 #include "files/file_table_state.h"
 #include "files/redirection_state.h"
 #include "host/clock.h"
+#include "host/expanded_memory.h"
 #include "host/memory.h"
 #include "host/ports.h"
 #include "text/text_state.h"
@@ -29,6 +30,7 @@
 namespace kalmir {
 
 class DosFiles;
+struct Graphics;
 struct Interp;
 using Handler = void (*)(Interp&);
 
@@ -56,6 +58,11 @@ struct Hooks {
   void (*breakAt)(Interp&, uint16_t pos) = nullptr;
   // `end`, also reached when a statement runs off the end of the program.
   Handler endProgram = nullptr;
+  // One `ema(` item of a `dim` list, entered after its token.
+  Handler dimEma = nullptr;
+  // Leaves graphics mode when it is on (the display back to text), as
+  // `load`, `list`, `edit`, `console` and others do first.
+  Handler leaveGraphics = nullptr;
 };
 
 // ---- Run-time records of the statements ------------------------------------------
@@ -83,6 +90,13 @@ struct RoutineFrame {
   uint16_t localHeapMark;
   uint32_t emaMark;
   bool inExpression;    // resumes inside the evaluator (function call)
+  // For a function call: the number of step prompts open while its
+  // evaluation waits for the value, in the statement loop that runs the
+  // function; -1 once a Break or `end` has abandoned the evaluation (the
+  // frame stays until the run state is reset, but nothing can take its
+  // value any more). A return is possible only from that statement loop,
+  // not from a line typed at a step prompt opened inside the function.
+  int waitingAtStepPrompts;
 };
 inline constexpr int kRoutineFrames = 50;
 
@@ -115,6 +129,18 @@ struct VariableHeap {
   uint16_t arrayEnd = 0;               // ... and their free end is here
   uint16_t top = 0;                    // end of the heap (the shadow buffer)
   uint16_t used = 0;                   // VariableTable entries in use
+};
+
+// The arrays in expanded memory (ext/ema_arrays.h): the one EMS handle that
+// holds them all, the element size S in bytes, the next free byte of the
+// handle's memory and the 64 KB bank in the page frame. Their descriptors
+// live in the image (mm::kEmsDescriptorSeg).
+struct EmaState {
+  uint16_t handle = 0;          // 0: expanded memory not prepared
+  uint16_t frameSegment = 0;    // where the driver's page frame lies
+  uint16_t elementBytes = 0;    // S, a power of two up to 1,024
+  uint32_t nextFree = 0;
+  uint32_t mappedBank = 0;
 };
 
 // The stopwatch reference that `clr time` records: the tick count, and the
@@ -192,7 +218,10 @@ struct Interp {
   PortSpace ports;                 // what `out` writes and `inp(` reads
 
   DosFiles* files = nullptr;       // the host file layer every file command goes through
+  Graphics* graphics = nullptr;    // the graphics screen's state (ext/graphics_state.h)
   Clock* clock = nullptr;          // date, time of day and the tick counter
+  ExpandedMemory* ems = nullptr;   // the EMS driver; none: not installed
+  EmaState ema;
   StopwatchReference stopwatch;
 
   const DispatchTables* tables = nullptr;

@@ -64,11 +64,21 @@ void RequireOutsideRoutine(const Interp& I) {
   if (I.routineDepth > 0) Raise(ErrorCode::CannotDo);
 }
 
+// A `for` frame over a long control variable holds that variable's storage
+// paragraph, which a new long-variable length moves: `next` would then add
+// into another variable's storage. While such a loop is open the length
+// stays (a loop over a short variable holds a table index and is unaffected).
+void RequireNoLongForLoop(const Interp& I) {
+  for (int i = 0; i < I.forDepth; ++i)
+    if (I.forStack[i].cls == tok::kVarLong) Raise(ErrorCode::CannotDo);
+}
+
 }  // namespace
 
 void WordStatement(Interp& I) {
   Setting s = ReadSetting(I, I.prec.wordMax);
   RequireOutsideRoutine(I);
+  RequireNoLongForLoop(I);
   I.prec.word = s.value;
   CloseFileTable(I);
   RelayoutVariables(I);

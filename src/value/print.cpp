@@ -137,12 +137,21 @@ void PrintItem(Interp& I, const PrintState& st, TextSink& sink) {
   EvalExpression(I);
   TextStyle style;
   if (st.usingMode) style.format = &st.format;
-  WriteValueText(TopValue(I), I.prec, style, sink);
+  ValueRef v = TopValue(I);
+  I.con.stringText = v.type() == kTypeString;
+  try {
+    WriteValueText(v, I.prec, style, sink);
+  } catch (...) {
+    I.con.stringText = false;
+    throw;
+  }
+  I.con.stringText = false;
   I.calc.Pop();
 }
 
-void RunPrint(Interp& I, uint8_t devices) {
-  uint16_t start = uint16_t(I.tp - 1);
+}  // namespace
+
+void PrintToDevices(Interp& I, uint16_t start, uint8_t devices) {
   RedirectOutputScope scope(I);
   uint8_t saved = I.con.mask;
   I.con.mask = devices;
@@ -155,8 +164,6 @@ void RunPrint(Interp& I, uint8_t devices) {
   I.con.mask = saved;
   scope.Finish();
 }
-
-}  // namespace
 
 void PrintValue(Interp& I, ValueRef v) {
   PrintState st{I.tp, I.con.mask, {}, false};
@@ -202,12 +209,12 @@ void PrintStatement(Interp& I) {
   uint8_t b = PeekItem(I);
   if (b == tok::kEq) return RedirectPrint(I);
   if (b == tok::kHash) return PrintToDataFile(I, uint16_t(I.tp - 1));
-  RunPrint(I, I.con.printMask);
+  PrintToDevices(I, uint16_t(I.tp - 1), I.con.printMask);
 }
 
 void LprintStatement(Interp& I) {
   if (PeekItem(I) == tok::kEq) return RedirectLprint(I);
-  RunPrint(I, I.con.lprintMask);
+  PrintToDevices(I, uint16_t(I.tp - 1), I.con.lprintMask);
 }
 
 }  // namespace kalmir

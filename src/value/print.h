@@ -22,6 +22,10 @@ void PrintValue(Interp& I, ValueRef v);
 // this with the data-file device as the mask.)
 void PrintItemList(Interp& I, uint16_t statementStart, uint8_t maskBefore);
 
+// A print statement's item list sent to `devices` only (the mask is
+// restored afterwards); `statementStart` is where a break resumes.
+void PrintToDevices(Interp& I, uint16_t statementStart, uint8_t devices);
+
 // `print` and `lprint`, with their redirecting forms `print =`, `lprint =`.
 void PrintStatement(Interp& I);
 void LprintStatement(Interp& I);

@@ -197,6 +197,12 @@ void ClearVariables(Interp& I) {
   I.polyModulus = 0;
   I.randomSeed = 78320620;  // the generator stepped once from 4660, as `randomize 4660`
   I.peekSegment = 0xFF00;
+  ReleaseExpandedMemory(I);
+}
+
+void ReleaseExpandedMemory(Interp& I) {
+  if (I.ema.handle != 0 && I.ems) I.ems->Deallocate(I.ema.handle);
+  I.ema = EmaState{};
 }
 
 void RelayoutVariables(Interp& I) {
@@ -243,21 +249,26 @@ namespace {
 
 // One array index: a word no greater than the dimension's maximum.
 uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
-  uint16_t pos = I.tp;
-  fast::Small v;
-  if (fast::Expression(I, pos, v)) {
-    I.tp = pos;
-    if (v < 0 || v > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
-    return uint16_t(v);
-  }
-  EvalExpression(I);
-  WordResult w = ValueAsWord(TopValue(I));
-  I.calc.Pop();
+  WordResult w = EvalWordIndex(I);
   if (!w.ok || w.value > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
   return w.value;
 }
 
 }  // namespace
+
+WordResult EvalWordIndex(Interp& I) {
+  uint16_t pos = I.tp;
+  fast::Small v;
+  if (fast::Expression(I, pos, v)) {
+    I.tp = pos;
+    if (v < 0 || v > 0xFFFF) return {};
+    return {uint16_t(v), true};
+  }
+  EvalExpression(I);
+  WordResult w = ValueAsWord(TopValue(I));
+  I.calc.Pop();
+  return w;
+}
 
 void ResolveVariableInto(Interp& I, VarLocation& loc) {
   const uint8_t* ref = I.mem.ds(I.tp);
@@ -361,6 +372,15 @@ void AssignmentHandler(Interp& I) {
   AssignStatement(I);
 }
 
+uint8_t CompoundOperator(Interp& I) {
+  uint8_t t = PeekItem(I);
+  if (I.mem.byte(uint16_t(I.tp + 1)) != tok::kEq ||
+      !(t == tok::kOr || t == tok::kAnd || (t >= 0xD0 && t <= 0xEF)))
+    return 0;
+  I.tp += 2;
+  return t;
+}
+
 void AssignStatement(Interp& I) {
   VarLocation loc;
   ResolveVariableInto(I, loc);
@@ -374,9 +394,7 @@ void AssignStatement(Interp& I) {
     }
     ++I.tp;
     EvalExpression(I);
-  } else if (I.mem.byte(uint16_t(I.tp + 1)) == tok::kEq &&
-             (t == tok::kOr || t == tok::kAnd || (t >= 0xD0 && t <= 0xEF))) {
-    I.tp += 2;
+  } else if ((t = CompoundOperator(I)) != 0) {
     LoadLocation(I, loc);
     EvalExpression(I);
     ApplyBinary(I, t);
@@ -439,6 +457,13 @@ void DimStatement(Interp& I) {
   if (InsideRoutine(I)) Raise(ErrorCode::CannotDo);
   for (;;) {
     const uint8_t* ref = I.mem.ds(I.tp);
+    if (ref[0] == tok::kFuncPrefix && ref[1] == tok::fn::kEma && I.hooks.dimEma) {
+      I.tp += 2;
+      I.hooks.dimEma(I);
+      if (PeekItem(I) != tok::kComma) break;
+      ++I.tp;
+      continue;
+    }
     if (!tok::isArrayClass(ref[0])) Raise(ErrorCode::SyntaxError);
     uint16_t entry = Memory::load16(ref + 2);
     I.tp = uint16_t(I.tp + 2 + ref[1]);

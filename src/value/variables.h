@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "value/eval.h"
 #include "value/interp.h"
 #include "value/value.h"
 
@@ -18,7 +19,7 @@ namespace kalmir {
 
 // Where a variable or an array element lives.
 struct VarLocation {
-  uint8_t cls = 0;        // class byte 0x81..0x86
+  uint8_t cls = 0;        // class byte 0x81..0x86; 0 for an element of an ema( array
   uint16_t entry = 0;     // VariableTable index
   uint32_t addr = 0;      // linear address of the value (short: of the entry's value word)
   uint16_t capacity = 0;  // data words the location holds: W (long), 540 (extra-long), 0 (short)
@@ -42,6 +43,14 @@ void LoadLocation(Interp& I, const VarLocation& loc);
 // integer", "Overflow").
 void StoreValue(Interp& I, const VarLocation& loc, ValueRef v);
 
+// At the operator of a compound assignment `op =`: its token (and the
+// TextPointer after the "="); otherwise 0 and the pointer is unchanged.
+uint8_t CompoundOperator(Interp& I);
+
+// Evaluates an expression (small integer ones without the calculation
+// stack) and pops it, as a word: an integer 0..65535 gives ok.
+WordResult EvalWordIndex(Interp& I);
+
 // The statement that starts with a variable reference: `v = x` and `v op= x`,
 // entered at the reference.
 void AssignStatement(Interp& I);
@@ -54,10 +63,12 @@ void AssignmentHandler(Interp& I);
 // area full."). Both need the text unbound or bound by this table.
 void BindProgram(Interp& I);
 void BindItems(Interp& I, uint8_t* items);
-// Empties the table, releases all storage, sets res to 0, clears the
-// modulus, re-seeds the random generator and resets the peek segment. The
-// text must have been unbound first.
+// Empties the table, releases all storage and the arrays in expanded
+// memory, sets res to 0, clears the modulus, re-seeds the random generator
+// and resets the peek segment. The text must have been unbound first.
 void ClearVariables(Interp& I);
+// Frees the EMS handle: every array in expanded memory is forgotten.
+void ReleaseExpandedMemory(Interp& I);
 // Gives every long and extra-long scalar a new zero block and makes every
 // array undimensioned (after `word` or `point` change the sizes).
 void RelayoutVariables(Interp& I);

@@ -108,8 +108,8 @@ def check_reals(kalmir, rng, p):
         lines.append("print %s%d.%s" % ("-" if neg else "", ip, frac))
     out = [l for l in run(kalmir, lines) if l != ""]
     if p != 4 and out and out[0].startswith("Syntax error"):
-        print("reals at point %d: skipped, point is not available yet" % p)
-        return True
+        print("reals at point %d: FAILED, point is refused: %r" % (p, out[0]))
+        return False
     expected = [real_text(ip, frac, neg, p) for ip, frac, neg in cases]
     for case, o, e in zip(cases, out, expected):
         if o != e:

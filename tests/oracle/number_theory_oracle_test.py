@@ -5,9 +5,10 @@ Each check types many direct lines `print f(...)` into one batch run and
 compares every printed value with Python's own arithmetic: the Kronecker
 symbol, pow, modular inverses, an independent implementation of the square
 root procedure, math.isqrt, and for the prime functions a sieve and trial
-division. The prime functions need the constants file; without it (the
-interpreter prints no 2 for prm(1)) their checks are skipped, and said so.
-Another check compares kro( with PARI/GP and is skipped when gp is missing.
+division. The prime functions need the constants file: when the interpreter
+has not loaded it (it prints no 2 for prm(1)) the test fails. Another check
+compares kro( with PARI/GP; without gp the test fails, it never passes on a
+check it could not make.
 """
 
 import argparse
@@ -282,7 +283,8 @@ def prime_checks(kalmir, rng):
 def gp_checks(kalmir, rng):
     gp = shutil.which("gp")
     if not gp:
-        print("kro( against PARI/GP: skipped, gp is not installed")
+        print("kro( against PARI/GP: FAILED, gp (PARI/GP, the oracle) is not installed")
+        FAILURES.append("kro( against PARI/GP (no gp)")
         return
     pairs = []
     while len(pairs) < 1000:
@@ -295,6 +297,10 @@ def gp_checks(kalmir, rng):
     script = "\n".join("print(kronecker(%d,%d))" % p for p in pairs) + "\nquit\n"
     out = subprocess.run([gp, "-q", "-f"], input=script.encode(), stdout=subprocess.PIPE).stdout
     want = out.decode().split()
+    if len(want) != len(pairs):
+        print("kro( against PARI/GP: FAILED, gp answered %d of %d lines" % (len(want), len(pairs)))
+        FAILURES.append("kro( against PARI/GP (gp output)")
+        return
     check("kro( against PARI/GP", kalmir,
           [("print kro(%d,%d)" % p, nums(int(w))) for p, w in zip(pairs, want)])
 
@@ -311,7 +317,8 @@ def main():
     if run_lines(args.kalmir, ["print prm(1); prm(12251)"]) == [nums(2, 131071)]:
         prime_checks(args.kalmir, rng)
     else:
-        print("prime functions: skipped, the constants file (prime tables) is not loaded")
+        print("prime functions: FAILED, the constants file (prime tables) is not loaded")
+        FAILURES.append("prime functions (no constants file)")
     if FAILURES:
         print("FAILED:", ", ".join(FAILURES))
         return 1

@@ -5,7 +5,7 @@
 # so that the next line is not typed over old text (the screen editor would
 # read that back with it).
 
-=== cls puts the cursor at the window's top left; 2 and 3 are graphics
+=== cls puts the cursor at the window's top left; 2 outside graphics mode is the text screen
 print "abc";: cls: a=posx: b=posy: print a;b
 cls 4
 cls -1
@@ -20,7 +20,7 @@ Illegal parameter
 cls -1
 Illegal parameter 
 cls 2
-Syntax error 
+OK 
 cls 1: print posy
  0 
 OK 
@@ -106,7 +106,7 @@ Illegal parameter
 console -1
 Illegal parameter 
 
-=== color: a text attribute (a byte), or back to the default; the palette form is graphics
+=== color: a text attribute (a byte), or back to the default; the palette form sets a register
 color 30: print "a": color
 color 255: color
 color 256
@@ -123,7 +123,7 @@ Illegal parameter
 color -1
 Illegal parameter 
 color = (1,2)
-Syntax error 
+OK 
 
 === width evaluates its arguments and does nothing else
 width 80

@@ -431,3 +431,24 @@ Line too long
 print 2
  2 
 OK 
+
+=== the statements after list or asave on a direct line use their own variables
+10 print 1
+zz=7
+list: zz=3: print zz
+asave "h": zz=zz+1: print zz
+print zz
+---
+10 print 1
+zz=7
+OK 
+list: zz=3: print zz
+   10   print 1
+ 3 
+OK 
+asave "h": zz=zz+1: print zz
+ 4 
+OK 
+print zz
+ 4 
+OK 

@@ -78,3 +78,105 @@ run "x.txt"
 Syntax error 
 run 5
 Illegal parameter 
+
+=== run "name" inside a user function called from an expression starts that program
+%file-crlf p.km
+10 print "in p"
+%end
+new
+10 print 1+2*(3+.f(1))
+20 print "not reached"
+30 *f(x): run "p"
+run
+new
+10 a=.f(1)
+20 print "not reached"
+30 *f(x): run "p"
+run
+new
+10 if .f(1) then print "then"
+20 print "not reached"
+30 *f(x): run "p"
+run
+new
+10 for i=1 to .f(1): next
+20 print "not reached"
+30 *f(x): run "p"
+run
+new
+10 read a: data .f(1)
+20 print "not reached"
+30 *f(x): run "p"
+run
+new
+10 input a
+20 print "not reached"
+30 *f(x): run "p"
+run
+.f(1)
+new
+10 print .f(1)
+20 print "not reached"
+30 *f(x): run "p"
+tron
+run
+---
+new
+OK 
+10 print 1+2*(3+.f(1))
+20 print "not reached"
+30 *f(x): run "p"
+run
+in p
+OK 
+new
+OK 
+10 a=.f(1)
+20 print "not reached"
+30 *f(x): run "p"
+run
+in p
+OK 
+new
+OK 
+10 if .f(1) then print "then"
+20 print "not reached"
+30 *f(x): run "p"
+run
+in p
+OK 
+new
+OK 
+10 for i=1 to .f(1): next
+20 print "not reached"
+30 *f(x): run "p"
+run
+in p
+OK 
+new
+OK 
+10 read a: data .f(1)
+20 print "not reached"
+30 *f(x): run "p"
+run
+in p
+OK 
+new
+OK 
+10 input a
+20 print "not reached"
+30 *f(x): run "p"
+run
+? .f(1)
+in p
+OK 
+new
+OK 
+10 print .f(1)
+20 print "not reached"
+30 *f(x): run "p"
+tron
+OK 
+run
+$   10  in p
+OK 

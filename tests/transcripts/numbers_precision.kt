@@ -166,3 +166,38 @@ run
 Words for fractionals 8 (Decimals for display 38)
  3  1  1 
 OK 
+
+=== word is refused while a for loop over a long control variable is open
+10 a=0: word -2
+20 for i=1 to 3
+30 if i=1 then word -540: a=2^200
+40 next
+50 print a=2^200; i
+run
+print a; i
+new
+10 for i%=1 to 3
+20 if i%=2 then word -540: a=2^200
+30 next
+40 print a=2^200; i%
+run
+---
+10 a=0: word -2
+20 for i=1 to 3
+30 if i=1 then word -540: a=2^200
+40 next
+50 print a=2^200; i
+run
+Cannot do in 30 
+print a; i
+ 0  1 
+OK 
+new
+OK 
+10 for i%=1 to 3
+20 if i%=2 then word -540: a=2^200
+30 next
+40 print a=2^200; i%
+run
+ 1  4 
+OK 

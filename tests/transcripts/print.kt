@@ -298,3 +298,23 @@ OK
 x
 
 %end
+
+=== the item list ends at a token that starts no item; print ends its line before the next statement runs
+print ..
+print eval("1")
+print eval("print 5")
+print 1;: print 2
+---
+print ..
+
+Syntax error 
+print eval("1")
+
+Syntax error 
+print eval("print 5")
+
+ 5 
+OK 
+print 1;: print 2
+ 1  2 
+OK 

@@ -294,3 +294,60 @@ Undefined user routine in 10
 def fn f(x) = x
 ---
 Syntax error 
+
+=== after a Break inside a function called from an expression, its return is refused
+10 print 1+2*(3+.f(1))
+20 end
+100 *f(x): stop: = x+1
+run
+= 5
+print 7
+new
+10 print 1+.f(1)
+20 print "after"
+100 *f(x): stop: = x+1
+run
+cont
+run
+return(5)
+new
+10 print 1+.f(1)
+20 end
+100 *f(x): gosub *g: = x+1
+110 *g: stop: return
+run
+return
+---
+10 print 1+2*(3+.f(1))
+20 end
+100 *f(x): stop: = x+1
+run
+Break in 100
+= 5
+Cannot do 
+print 7
+ 7 
+OK 
+new
+OK 
+10 print 1+.f(1)
+20 print "after"
+100 *f(x): stop: = x+1
+run
+Break in 100
+cont
+Cannot do 
+run
+Break in 100
+return(5)
+Cannot do 
+new
+OK 
+10 print 1+.f(1)
+20 end
+100 *f(x): gosub *g: = x+1
+110 *g: stop: return
+run
+Break in 110
+return
+Cannot do in 100 

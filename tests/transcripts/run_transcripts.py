@@ -11,6 +11,7 @@ standard output expected from batch mode, byte for byte (echoes included):
     ...                           written with LF line ends; %file-crlf for CR LF)
     %end
     %file-hex NAME 0d 0a 1a      (optional: a fixture file given as hex bytes)
+    %mkfifo NAME                 (optional: a FIFO, a name that is no regular file)
     print 2^100                  (typed lines; each is followed by Enter)
     %keys 03                     (raw key bytes, typed without an Enter)
     ---
@@ -23,6 +24,7 @@ standard output expected from batch mode, byte for byte (echoes included):
     %expect-file NAME            (after the run, a file must hold these lines
     ...                           up to %end, LF line ends; -crlf / -hex too)
     %end
+    %expect-no-file NAME         (after the run, no file of this name exists)
 
 Lines of expected output are compared exactly, trailing blanks included;
 empty lines at the end of a case only separate it from the next one (write
@@ -55,6 +57,8 @@ class Case:
         self.exit_code = 0
         self.raw = False
         self.expect_files = []   # (name, bytes)
+        self.fifos = []
+        self.absent_files = []
         self.timeout = 60
         self.keep_last_empty = False
 
@@ -141,6 +145,8 @@ def parse(path):
                 case.raw = True
             elif line.startswith("%timeout "):
                 case.timeout = float(line.split()[1])
+            elif line.startswith("%mkfifo "):
+                case.fifos.append(line[8:])
             elif line.startswith("%file"):
                 i = read_file_directive(line, "%file", lines, i, case.files)
             elif line.startswith("%keys "):
@@ -154,6 +160,8 @@ def parse(path):
                 case.expect_eol = False
             elif line.startswith("%exit "):
                 case.exit_code = int(line.split()[1])
+            elif line.startswith("%expect-no-file "):
+                case.absent_files.append(line[16:])
             elif line.startswith("%expect-file"):
                 i = read_file_directive(line, "%expect-file", lines, i, case.expect_files)
             elif line.startswith("%#"):
@@ -189,6 +197,8 @@ def run_case(kalmir, case):
             os.makedirs(os.path.dirname(p), exist_ok=True)
             with open(p, "wb") as f:
                 f.write(data)
+        for name in case.fifos:
+            os.mkfifo(os.path.join(work, name))
         env = {k: v for k, v in os.environ.items() if not k.startswith("KALMIR_")}
         env["KALMIR_PRINTER"] = os.path.join(work, "printer.out")
         env.update(case.env)
@@ -218,6 +228,9 @@ def run_case(kalmir, case):
                 got = f.read()
             if got != data:
                 problems.append("file %s differs\n--- expected\n%r\n--- got\n%r" % (name, data, got))
+        for name in case.absent_files:
+            if os.path.lexists(os.path.join(work, name)):
+                problems.append("file %s exists" % name)
         return problems
     finally:
         shutil.rmtree(work, ignore_errors=True)

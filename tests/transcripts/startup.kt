@@ -58,6 +58,20 @@ long path
 ---
 No file 
 
+=== a tail naming a FIFO reports No file at once
+%timeout 10
+%mkfifo pipe.km
+%args --quiet pipe.km
+---
+No file 
+
+=== a tail naming a directory reports No file
+%args --quiet dir.km
+%file dir.km/x
+%end
+---
+No file 
+
 === a program that saves and loads on the way keeps working
 %args --quiet prog.km
 %file-crlf prog.km

@@ -115,3 +115,34 @@ print 9
 
  2 
 OK 
+
+=== at a step prompt inside a function called from an expression, a typed return is refused
+10 print .f(1)
+20 print "after"
+30 end
+40 *f(x)
+50 y=x
+60 = y+1
+tron stop
+run
+
+
+= 7
+---
+10 print .f(1)
+20 print "after"
+30 end
+40 *f(x)
+50 y=x
+60 = y+1
+tron stop
+OK 
+run
+$   10   print fnF(1)
+
+$   50   Y=X
+
+$   60  =Y+1
+= 7
+Cannot do 
+OK 

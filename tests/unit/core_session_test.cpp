@@ -13,6 +13,7 @@
 
 #include "console_test_backend.h"
 #include "core/start.h"
+#include "session_fixture.h"
 #include "host/memory.h"
 #include "value/interp.h"
 
@@ -22,32 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScriptBackend;
 
-class SessionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("kalmir_session_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::remove_all(root);
-    fs::create_directories(root / "drive");
-    setup.backend = &backend;
-    setup.printerTarget = (root / "printer.out").string();
-    setup.startDirectory = (root / "drive").string();
-    setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
-    setup.ownDirectory = KALMIR_BINARY_DIR;
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  static std::string Read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-  }
-
-  static inline int serial = 0;
-  fs::path root;
-  ScriptBackend backend;
-  SessionSetup setup;
-};
+using SessionTest = testing::SessionFixture;
 
 TEST_F(SessionTest, RunsTypedLinesInItsOwnRootUntilTheKeysEnd) {
   setup.quiet = true;

@@ -224,26 +224,37 @@ TEST_F(ProgramImageTest, TextLinesMayFillTheTextAreaExactly) {
   EXPECT_EQ(over.end, mm::kTextLimit - 655);
 }
 
-TEST_F(ProgramImageTest, RefusedLinesKeepTheLinesBefore) {
-  // The line buffer holds 1,086 bytes: a number of 1,077 digits fits it.
-  std::string full = "20 print 1" + std::string(1076, '0');
-  ASSERT_EQ(full.size(), kProgramLineCapacity);
+TEST_F(ProgramImageTest, RefusedLinesAreLeftOutAndTheOthersKept) {
   struct Case {
     std::string line;
     ErrorCode error;
   } cases[] = {
       {"70000 print 2", ErrorCode::IllegalLineNumber},
-      {full + "0", ErrorCode::LineTooLong},                    // passes the line buffer
       {"20 '" + std::string(1082, 'c'), ErrorCode::LineTooLong},  // passes the record
+      {"20 print 1" + std::string(2700, '0'), ErrorCode::Overflow},
   };
   for (const Case& c : cases) {
-    PlaceResult r = PlaceText(mm::kTextStart, "10 print 1\r\n" + c.line + "\r\n");
+    PlaceResult r = PlaceText(mm::kTextStart, "10 print 1\r\n" + c.line + "\r\n30 print 3\r\n");
     EXPECT_EQ(r.status, PlaceStatus::LineError);
     EXPECT_EQ(r.error, c.error);
-    EXPECT_EQ(r.end, mm::kTextStart + 11);   // "10 print 1" is 10 bytes
+    EXPECT_EQ(r.end, mm::kTextStart + 2 * 10 + 1);   // "10 print 1", "30 print 3": 10 bytes each
     EXPECT_EQ(LineRecordView::Number(mem, mm::kTextStart), 10);
+    EXPECT_EQ(LineRecordView::Number(mem, mm::kTextStart + 10), 30);
   }
-  EXPECT_EQ(PlaceText(mm::kTextStart, "10 print 1\r\n" + full).status, PlaceStatus::Done);
+  // Only the first refusal is reported; lines out of order still stop the reading.
+  PlaceResult r = PlaceText(mm::kTextStart, "10 print 1\n0 print 0\n70000 ?\n5 ?\n30 ?\n");
+  EXPECT_EQ(r.status, PlaceStatus::LineError);
+  EXPECT_EQ(r.error, ErrorCode::IllegalLineNumber);
+  EXPECT_EQ(r.end, mm::kTextStart + 11);
+}
+
+TEST_F(ProgramImageTest, TextLinesLongerThanTheTypedLineRead) {
+  // 1,000 "?" list as 6,000 characters; the record is 1,006 bytes.
+  std::string line = "10";
+  for (int i = 0; i < 1000; ++i) line += " print";
+  PlaceResult r = PlaceText(mm::kTextStart, line + "\r\n20 print 2\r\n");
+  EXPECT_EQ(r.status, PlaceStatus::Done);
+  EXPECT_EQ(r.end, mm::kTextStart + 1006 + 11);
 }
 
 // Whatever a file holds, placing it leaves a chain that leads forward from

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <time.h>
+
+#include <string>
+#include <utility>
 
 #include "host/clock.h"
 
@@ -82,26 +86,76 @@ TEST(Clock, WaitsForTheNextTick) {
   EXPECT_EQ(clock.WaitForNextTick(), now + 1);
 }
 
-TEST(Clock, SystemSourceIsLocalTime) {
-  SystemTimeSource source;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    time_t before = time(nullptr);
-    DosDateTime d = DateTimeAt(source.Now());
-    time_t after = time(nullptr);
-    if (before != after) continue;  // a second passed in between: read again
-    struct tm tm;
-    ASSERT_NE(localtime_r(&before, &tm), nullptr);
-    EXPECT_EQ(d.year, tm.tm_year + 1900);
-    EXPECT_EQ(d.month, tm.tm_mon + 1);
-    EXPECT_EQ(d.day, tm.tm_mday);
-    EXPECT_EQ(d.dayOfWeek, tm.tm_wday);
-    EXPECT_EQ(d.hours, tm.tm_hour);
-    EXPECT_EQ(d.minutes, tm.tm_min);
-    EXPECT_EQ(d.seconds, tm.tm_sec);
-    EXPECT_LT(d.hundredths, 100);
-    return;
+// Sets TZ for one test and puts the old value back.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    const char* old = getenv("TZ");
+    hadOld_ = old != nullptr;
+    if (hadOld_) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
   }
-  FAIL() << "the clock did not hold still for a second";
+  ~ScopedTimeZone() {
+    if (hadOld_) setenv("TZ", old_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+// The date and time of a host instant are those localtime_r gives for it, in
+// zones east and west of Greenwich and on both sides of their summer-time
+// changes (POSIX rules, so no zone database is needed).
+TEST(Clock, HostInstantIsLocalTime) {
+  struct timespec now;
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
+  const struct timespec instants[] = {
+      now,
+      {0, 0},
+      {951827696, 999999999},
+      {1711846799, 5000000},   // 2024-03-31 00:59:59 UTC, the second before Europe's change
+      {1711846800, 5000000},   // and the second of it
+      {1730613599, 990000000}, // 2024-11-03 05:59:59 UTC, the second before the US change back
+      {1730613600, 10000000},  // and the second of it
+      {-2208988800, 123456789},
+  };
+  for (const char* tz : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0",
+                         "NPT-5:45", "<-0930>9:30"}) {
+    ScopedTimeZone zone(tz);
+    for (const auto& ts : instants) {
+      DosDateTime d = DateTimeAt(LocalInstantOf(ts));
+      struct tm tm;
+      time_t secs = ts.tv_sec;
+      ASSERT_NE(localtime_r(&secs, &tm), nullptr);
+      std::string where = std::string(tz) + " at " + std::to_string(ts.tv_sec);
+      EXPECT_EQ(d.year, tm.tm_year + 1900) << where;
+      EXPECT_EQ(d.month, tm.tm_mon + 1) << where;
+      EXPECT_EQ(d.day, tm.tm_mday) << where;
+      EXPECT_EQ(d.dayOfWeek, tm.tm_wday) << where;
+      EXPECT_EQ(d.hours, tm.tm_hour) << where;
+      EXPECT_EQ(d.minutes, tm.tm_min) << where;
+      EXPECT_EQ(d.seconds, tm.tm_sec) << where;
+      EXPECT_EQ(d.hundredths, ts.tv_nsec / 10000000) << where;
+    }
+  }
+}
+
+// The system source reads CLOCK_REALTIME: its reading lies between two readings
+// of that clock taken around it, each converted as above.
+TEST(Clock, SystemSourceReadsTheRealTimeClock) {
+  ScopedTimeZone zone("UTC0");  // no offset change can fall between the readings
+  SystemTimeSource source;
+  struct timespec before, after;
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &before), 0);
+  LocalInstant now = source.Now();
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &after), 0);
+  auto key = [](LocalInstant t) { return std::pair(t.seconds, t.nanoseconds); };
+  EXPECT_LE(key(LocalInstantOf(before)), key(now));
+  EXPECT_LE(key(now), key(LocalInstantOf(after)));
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(DosFilesTest, ErrorMapping) {
       {"create in missing dir", [&] { return create("NODIR\\X.TXT"); }, E::NotFound},
       {"file as dir", [&] { return read("FILE.TXT\\X"); }, E::NotFound},
       {"a pattern", [&] { return read("*.TXT"); }, E::NotFound},
-      {"dir for reading", [&] { return read("DIR"); }, E::AccessDenied},
+      {"dir for reading", [&] { return read("DIR"); }, E::NotAFile},
       {"dir for writing", [&] { return f.Open("dir", OpenMode::ReadWrite, &h); }, E::AccessDenied},
       {"create over a dir", [&] { return create("DIR"); }, E::AccessDenied},
       {"create the root", [&] { return create("C:\\"); }, E::AccessDenied},
@@ -285,6 +285,26 @@ TEST_F(DosFilesTest, ErrorMapping) {
       {EMFILE, FileError::DiskError},    {ELOOP, FileError::DiskError},
   };
   for (auto& c : errnos) EXPECT_EQ(FileErrorFromErrno(c.err), c.want) << c.err;
+}
+
+// A FIFO would make open() wait for a writer: it, a device and a directory
+// are refused at once when a file is opened for reading.
+TEST_F(DosFilesTest, OnlyRegularFilesOpenForReading) {
+  ASSERT_EQ(mkfifo((start_ / "PIPE.KM").c_str(), 0644), 0);
+  fs::create_directory(start_ / "D.KM");
+  DosFiles& f = Files({{"KALMIR_DRIVE_N", "/dev"}});
+  FileHandle h;
+  for (const char* name : {"pipe.km", "D.KM", "N:null", "N:zero"}) {
+    EXPECT_EQ(f.Open(name, OpenMode::Read, &h), FileError::NotAFile) << name;
+    EXPECT_EQ(h, kNoHandle) << name;
+  }
+  WriteHostFile(start_ / "P.KM", "10 print 1");
+  ASSERT_EQ(f.Open("p.km", OpenMode::Read, &h), FileError::None);
+  uint8_t buf[16];
+  size_t got = 0;
+  EXPECT_EQ(f.Read(h, buf, &got), FileError::None);  // reads wait again as usual
+  EXPECT_EQ(got, 10u);
+  f.Close(h);
 }
 
 TEST_F(DosFilesTest, ReadOnlyDirectory) {
@@ -363,11 +383,32 @@ TEST_F(DosFilesTest, RenameTestLeavesTheFileInPlace) {
   EXPECT_EQ(Names(start_), std::vector<std::string>{"Log.Txt"});
   EXPECT_EQ(ReadHostFile(start_ / "Log.Txt"), "log");
   EXPECT_EQ(f.RenameTest("NEW.TXT"), FileError::NotFound);
-  // A scratch name already taken is never overwritten.
+  // The scratch name is the process's own: a file of any fixed name is not
+  // in the way, and nothing is left behind.
   WriteHostFile(start_ / "kmdummy.$$$", "someone's");
-  EXPECT_EQ(f.RenameTest("log.txt"), FileError::AccessDenied);
+  EXPECT_EQ(f.RenameTest("log.txt"), FileError::None);
   EXPECT_EQ(ReadHostFile(start_ / "kmdummy.$$$"), "someone's");
   EXPECT_EQ(ReadHostFile(start_ / "Log.Txt"), "log");
+  EXPECT_EQ(Names(start_), (std::vector<std::string>{"Log.Txt", "kmdummy.$$$"}));
+  // In a directory that cannot be written the test fails, and the file stays.
+  fs::create_directory(start_ / "LOCKED");
+  WriteHostFile(start_ / "LOCKED" / "OLD.TXT", "kept");
+  fs::permissions(start_ / "LOCKED", fs::perms(0555));
+  EXPECT_EQ(AsUnprivileged([&] { return int(f.RenameTest("locked\\old.txt")); }),
+            int(FileError::AccessDenied));
+  EXPECT_EQ(Names(start_ / "LOCKED"), std::vector<std::string>{"OLD.TXT"});
+}
+
+// Where no hard link can be made (here: protected hard links forbid linking
+// another user's file that one may not write), the file is renamed to the
+// scratch name and back, and nothing is left behind.
+TEST_F(DosFilesTest, RenameTestWithoutHardLinksRenamesBack) {
+  WriteHostFile(start_ / "THEIRS.TXT", "theirs");
+  fs::permissions(start_ / "THEIRS.TXT", fs::perms(0644));
+  DosFiles& f = Files();
+  EXPECT_EQ(AsUnprivileged([&] { return int(f.RenameTest("theirs.txt")); }), int(FileError::None));
+  EXPECT_EQ(Names(start_), std::vector<std::string>{"THEIRS.TXT"});
+  EXPECT_EQ(ReadHostFile(start_ / "THEIRS.TXT"), "theirs");
 }
 
 class FindTest : public DosFilesTest {

@@ -56,6 +56,9 @@ TEST(DosPath, NormalisationStaysInsideTheDrive) {
   std::vector<std::string> dirs;
   std::string leaf;
   EXPECT_FALSE(NormaliseDosPath("S*B\\X", dirs, leaf));  // a directory cannot be a pattern
+  // A ":" after the drive prefix is an invalid drive, never part of a name.
+  for (const char* rest : {"dd:x.txt", "@:x.txt", "1:x.txt", ":x", "SUB\\c:x", "c:d\\x"})
+    EXPECT_FALSE(NormaliseDosPath(rest, dirs, leaf)) << rest;
 }
 
 TEST(DosPath, NamesEqualIgnoringAsciiCase) {
