@@ -330,6 +330,7 @@ int RunSession(const SessionSetup& setup) {
   Console con(*mem, keyboard, printer);
   con.quiet = setup.quiet;
   DosFiles files(setup.startDirectory, setup.environment);
+  files.AllowCommands(setup.runCommands);
   auto I = std::make_unique<Interp>(*mem, con);
   volatile std::sig_atomic_t ownBreakFlag = 0;
   I->files = &files;

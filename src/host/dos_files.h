@@ -131,6 +131,8 @@ class DosFiles {
   // `shareInput` (a terminal; otherwise it reads nothing); a Ctrl-C while it
   // runs is the child's alone. DiskError when no shell could be started.
   FileError RunShell(std::string_view command, bool shareInput);
+  // Off: RunShell runs nothing and reports DiskError.
+  void AllowCommands(bool allowed) { commandsAllowed_ = allowed; }
 
   // A fresh number for naming temporary files.
   uint32_t NextTemporaryNumber() { return ++temporaryCounter_; }
@@ -153,6 +155,7 @@ class DosFiles {
   std::array<OpenFile, kHandleCount> open_{};
   uint32_t temporaryCounter_ = 0;
   uint64_t writeGeneration_ = 0;
+  bool commandsAllowed_ = true;
 };
 
 // The attribute byte of a host entry: a file without the owner's write

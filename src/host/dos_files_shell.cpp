@@ -46,6 +46,7 @@ std::string InteractiveShell() {
 }  // namespace
 
 FileError DosFiles::RunShell(std::string_view command, bool shareInput) {
+  if (!commandsAllowed_) return FileError::DiskError;
   std::string directory = drives_.CurrentHostDirectory();
   std::string line(command);
   std::string shell = command.empty() ? InteractiveShell() : "/bin/sh";
