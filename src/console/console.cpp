@@ -48,6 +48,11 @@ void Console::SetFileSink(uint8_t deviceBit, OutputSink* sink) {
   if (i >= 0) sinks_[i] = sink;
 }
 
+OutputSink* Console::fileSink(uint8_t deviceBit) const {
+  int i = SinkIndex(deviceBit);
+  return i >= 0 ? sinks_[i] : nullptr;
+}
+
 void Console::WriteSink(int index, uint8_t bit, uint8_t c) {
   OutputSink* sink = sinks_[index];
   if (sink && sink->Write(c)) return;
@@ -255,6 +260,27 @@ ScreenView Console::View() const {
 }
 
 void Console::Present() { backend_.Present(View()); }
+
+void Console::StreamText(std::string_view line) {
+  TextStream* s = backend_.stream();
+  if (s == nullptr) return;
+  screen_.EndStreamLine();
+  for (char c : line) s->Put(uint8_t(c));
+  s->Put('\n');
+}
+
+void Console::RunOutside(const std::function<void()>& outside) {
+  Flush();
+  backend_.Suspend();
+  try {
+    outside();
+  } catch (...) {
+    backend_.Resume();
+    throw;
+  }
+  backend_.HoldOutput();
+  backend_.Resume();
+}
 
 void Console::Service() {
   backend_.Service(View());

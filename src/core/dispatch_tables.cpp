@@ -4,6 +4,7 @@
 #include "core/statement_loop.h"
 #include "core/trace.h"
 #include "editor/edit_commands.h"
+#include "editor/help_window.h"
 #include "exec/blocks.h"
 #include "exec/conditionals.h"
 #include "exec/console_statements.h"
@@ -18,6 +19,10 @@
 #include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
 #include "ext/mode_statements.h"
+#include "files/data_files.h"
+#include "files/direct_files.h"
+#include "files/directory_listing.h"
+#include "files/disk_commands.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "files/text_commands.h"
@@ -48,7 +53,8 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
   if (t == tok::fn::kEma) return EmaAssignment(I);
-  // not implemented yet: assignments to file1( to file3(
+  if (t == tok::fn::kFile1 || t == tok::fn::kFile2 || t == tok::fn::kFile3)
+    return DirectFileAssignment(I, t);
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -179,6 +185,17 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
 
   // ---- Data files and redirection (files/) ----
+  C(tok::cmd::kOpen, OpenCommand);
+  C(tok::cmd::kClose, CloseCommand);
+
+  // ---- Directory and DOS commands (files/) ----
+  C(tok::cmd::kDir, FilesCommand);
+  C(tok::cmd::kLdir, LfilesCommand);
+  C(tok::cmd::kKill, KillCommand);
+  C(tok::cmd::kSet, SetCommand);
+  t.extStatement[tok::ext::kRename - 0x80] = RenameStatement;
+  t.extStatement[tok::ext::kDoscmd - 0x80] = DoscmdStatement;
+  t.extStatement[tok::ext::kHelp - 0x80] = HelpStatement;
 
   // ---- Extended statements (ext/) ----
   InstallGraphicsHandlers(t);
