@@ -95,6 +95,26 @@ class Bench:
         t = peers.get(peer, (float("nan"),))[0]
         return t / k if k == k and t == t and k > 0 else float("nan")
 
+    def interleaved(self, task, kalmir=None, python=None, gp=None, lua=None):
+        """The given peers' programs in turn, one run of each a round for
+        `repeat` rounds, so that the changing load of a shared machine weighs
+        on all of them alike; records the medians as kalmir(), python() and
+        gp() do."""
+        peers = (("kalmir", self.kalmir, kalmir), ("python", self.python, python),
+                 ("gp", self.gp, gp), ("lua", self.lua, lua))
+        plan = [(peer, method, program) for peer, method, program in peers if program is not None]
+        runs = {}
+        rounds, self.repeat = self.repeat, 1
+        try:
+            for _ in range(rounds):
+                for peer, method, program in plan:
+                    method(task, program)
+                    runs.setdefault(peer, []).append(self.results[task][peer])
+        finally:
+            self.repeat = rounds
+        for peer, results in runs.items():
+            self._record(task, peer, (statistics.median(t for t, _ in results), results[-1][1]))
+
     def report(self, out=sys.stdout):
         print("%-28s %10s %10s %10s %10s   %s" % ("task", "kalmir s", "python s", "gp s", "lua s",
                                                "ratios"), file=out)
@@ -110,12 +130,26 @@ class Bench:
                   file=out)
 
 
-def run_tasks(tasks, repeat=5, extra_args=None):
+def once_and_rounds(name, rounds, programs, **fill):
+    """Two tasks from program templates (kalmir, python, gp; None for a peer
+    without one) with {rounds} among their fields: the work once, as `name`,
+    and `rounds` times in one process, as "name xR" (so that the work rather
+    than the start-up dominates)."""
+    tasks = []
+    for r in (1, rounds):
+        task = name + (" x%d" % r if r > 1 else "")
+        texts = [t.format(rounds=r, **fill) if t is not None else None for t in programs]
+        tasks.append((task, *texts))
+    return tasks
+
+
+def run_tasks(tasks, repeat=5, extra_args=None, interleave=False):
     """The command line every peer script shares: parses --repeat and
     --kalmir (and any options `extra_args` adds to the parser), then times
     each task of `tasks(args)`, a list of (name, kalmir, python, gp)
     program texts where a peer without a program is None, and prints the
-    report."""
+    report. With `interleave` the peers take turns run by run (see
+    Bench.interleaved)."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--repeat", type=int, default=repeat)
     ap.add_argument("--kalmir")
@@ -125,6 +159,9 @@ def run_tasks(tasks, repeat=5, extra_args=None):
     args = ap.parse_args()
     b = Bench(repeat=args.repeat, kalmir=args.kalmir, wall=args.wall)
     for task, k, p, g in tasks(args):
+        if interleave:
+            b.interleaved(task, k, p, g)
+            continue
         b.kalmir(task, k)
         if p is not None:
             b.python(task, p)

@@ -70,14 +70,18 @@ TEST_F(RegIntTest, OperationsAgreeWithGmp) {
       bool ok = RegAdd(x, y, sub, r);
       EXPECT_EQ(ok, mpz_sizeinbase(expected.z, 2) <= 256 || mpz_sgn(expected.z) == 0)
           << test::Str(a) << (sub ? " - " : " + ") << test::Str(b);
-      if (ok) EXPECT_TRUE(Back(r, true) == expected) << test::Str(a) << " +- " << test::Str(b);
+      if (ok) {
+        EXPECT_TRUE(Back(r, true) == expected) << test::Str(a) << " +- " << test::Str(b);
+      }
     }
 
     Z product;
     mpz_mul(product.z, a.z, b.z);
     bool ok = RegMul(x, y, r);
     EXPECT_EQ(ok, x.n == 0 || y.n == 0 || x.n + y.n <= 4);
-    if (ok) EXPECT_TRUE(Back(r, false) == product) << test::Str(a) << " * " << test::Str(b);
+    if (ok) {
+      EXPECT_TRUE(Back(r, false) == product) << test::Str(a) << " * " << test::Str(b);
+    }
 
     EXPECT_EQ(RegCompare(x, y), mpz_cmp(a.z, b.z) == 0 ? 1 : mpz_cmp(a.z, b.z) > 0 ? 2 : 4);
 
