@@ -23,7 +23,8 @@ its kind:
     python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME] [--wall]
 
 Times are the CPU time of each run (--wall: the time elapsed), the median
-of the repetitions.
+of the repetitions; the peers take turns run by run, so that the changing
+load of a shared machine weighs on all of them alike.
 """
 
 import os
@@ -143,13 +144,7 @@ def main():
     b = peers.Bench(repeat=args.repeat, kalmir=args.kalmir, wall=args.wall)
     chosen = [t for t in tasks() if not args.only or args.only in t[1]]
     for kind, name, k, p, g, lua in chosen:
-        b.kalmir(name, k)
-        if p is not None:
-            b.python(name, p)
-        if g is not None:
-            b.gp(name, g)
-        if lua is not None:
-            b.lua(name, lua)
+        b.interleaved(name, k, p, g, lua)  # the peers take turns, run by run
     # Every peer but Lua (whose integers wrap) must print the same numbers.
     differ = set()
     for name, peers_ in b.results.items():
