@@ -21,12 +21,14 @@ its kind:
            against PARI/GP, no goal here
 
     python3 bench/peer_basket.py [--repeat 5] [--kalmir build/kalmir] [--only NAME] [--wall]
+    python3 bench/peer_basket.py --instructions [--only NAME]
 
 Times are the CPU time of each run (--wall: the time elapsed), the median
 of the repetitions; the peers take turns run by run, so that the changing
 load of a shared machine weighs on all of them alike.
 """
 
+import collections
 import os
 import sys
 
@@ -44,7 +46,7 @@ MODULUS = ("n=1099511627791*2199023255579:x=2", "n = 1099511627791 * 21990232555
            "n = 1099511627791 * 2199023255579; x = 2", None)
 
 
-def loop(body_kalmir, body_py, body_gp, body_lua, init=SMALL, result="s", n=N):
+def loop(body_kalmir, body_py, body_gp, body_lua, n, init=SMALL, result="s"):
     """A counting loop of n passes around one statement; `init` in each language."""
     return (
         "10 %s\n20 for i=1 to %d:%s:next\n30 print %s" % (init[0], n, body_kalmir, result),
@@ -55,42 +57,46 @@ def loop(body_kalmir, body_py, body_gp, body_lua, init=SMALL, result="s", n=N):
     )
 
 
-def tasks():
+Task = collections.namedtuple("Task", "kind name kalmir python gp lua passes")
+
+
+def tasks(n=N):
+    """The basket; the loops make n passes (the ones on larger integers n // 3)."""
     t = []
 
-    def add(kind, name, programs):
-        t.append((kind, name) + tuple(programs))
+    def add(kind, name, programs, passes=None):
+        t.append(Task(kind, name, *programs, passes))
 
     # ---- Interpreter-bound loops ------------------------------------------------------
-    add("loop", "s+=i", loop("s+=i", "s += i", "s += i", "s = s + i"))
-    add("loop", "s=s+i", loop("s=s+i", "s = s + i", "s = s + i", "s = s + i"))
-    add("loop", "s=s+i*i", loop("s=s+i*i", "s = s + i*i", "s = s + i*i", "s = s + i*i"))
-    add("loop", "s+=i*i", loop("s+=i*i", "s += i*i", "s += i*i", "s = s + i*i"))
-    add("loop", "s=s+i@7", loop("s=s+i@7", "s = s + i % 7", "s = s + i % 7", "s = s + i % 7"))
-    add("loop", "s=s+i\\7", loop("s=s+i\\7", "s = s + i // 7", "s = s + i \\ 7", "s = s + i // 7"))
+    add("loop", "s+=i", loop("s+=i", "s += i", "s += i", "s = s + i", n), n)
+    add("loop", "s=s+i", loop("s=s+i", "s = s + i", "s = s + i", "s = s + i", n), n)
+    add("loop", "s=s+i*i", loop("s=s+i*i", "s = s + i*i", "s = s + i*i", "s = s + i*i", n), n)
+    add("loop", "s+=i*i", loop("s+=i*i", "s += i*i", "s += i*i", "s = s + i*i", n), n)
+    add("loop", "s=s+i@7", loop("s=s+i@7", "s = s + i % 7", "s = s + i % 7", "s = s + i % 7", n), n)
+    add("loop", "s=s+i\\7", loop("s=s+i\\7", "s = s + i // 7", "s = s + i \\ 7", "s = s + i // 7", n), n)
     add("loop", "if i@3=0 then c+=1", (
-        "10 c=0\n20 for i=1 to %d\n30 if i@3=0 then c+=1\n40 next\n50 print c" % N,
-        "c = 0\nfor i in range(1, %d):\n    if i %% 3 == 0:\n        c += 1\nprint(c)\n" % (N + 1),
-        "c = 0; for (i = 1, %d, if (i %% 3 == 0, c++)); print(c)" % N,
-        "c = 0\nfor i = 1, %d do if i %% 3 == 0 then c = c + 1 end end\nprint(c)\n" % N))
+        "10 c=0\n20 for i=1 to %d\n30 if i@3=0 then c+=1\n40 next\n50 print c" % n,
+        "c = 0\nfor i in range(1, %d):\n    if i %% 3 == 0:\n        c += 1\nprint(c)\n" % (n + 1),
+        "c = 0; for (i = 1, %d, if (i %% 3 == 0, c++)); print(c)" % n,
+        "c = 0\nfor i = 1, %d do if i %% 3 == 0 then c = c + 1 end end\nprint(c)\n" % n), n)
     add("loop", "while i<n: i=i+1", (
-        "10 i=0:n=%d\n20 while i<n\n30 i=i+1\n40 wend\n50 print i" % N,
-        "i = 0\nn = %d\nwhile i < n:\n    i = i + 1\nprint(i)\n" % N,
-        "i = 0; n = %d; while (i < n, i = i + 1); print(i)" % N,
-        "i = 0\nn = %d\nwhile i < n do i = i + 1 end\nprint(i)\n" % N))
+        "10 i=0:n=%d\n20 while i<n\n30 i=i+1\n40 wend\n50 print i" % n,
+        "i = 0\nn = %d\nwhile i < n:\n    i = i + 1\nprint(i)\n" % n,
+        "i = 0; n = %d; while (i < n, i = i + 1); print(i)" % n,
+        "i = 0\nn = %d\nwhile i < n do i = i + 1 end\nprint(i)\n" % n), n)
     # Integers of five to eight words.
     add("loop", "s+=(x+i)@m, 8 by 5 words", loop(
-        "s+=(x+i)@m", "s += (x + i) % m", "s += (x + i) % m", None, init=BIG, n=N // 3))
+        "s+=(x+i)@m", "s += (x + i) % m", "s += (x + i) % m", None, n // 3, init=BIG), n // 3)
     add("loop", "s+=(x+i)\\m, 8 by 5 words", loop(
-        "s+=(x+i)\\m", "s += (x + i) // m", "s += (x + i) \\ m", None, init=BIG, n=N // 3))
+        "s+=(x+i)\\m", "s += (x + i) // m", "s += (x + i) \\ m", None, n // 3, init=BIG), n // 3)
     add("loop", "s=s+y*i, 5 words", loop(
-        "s=s+y*i", "s = s + y * i", "s = s + y * i", None, init=BIG, n=N // 3))
+        "s=s+y*i", "s = s + y * i", "s = s + y * i", None, n // 3, init=BIG), n // 3)
     add("loop", "if x+i>y*i then s=s+1, 8 words", loop(
         "if x+i>y*i then s=s+1", "s += 1 if x + i > y * i else 0",
-        "if (x + i > y * i, s++)", None, init=BIG, n=N // 3))
+        "if (x + i > y * i, s++)", None, n // 3, init=BIG), n // 3)
     add("loop", "x=(x*x+1)@n, 80 bits", loop(
         "x=(x*x+1)@n", "x = (x * x + 1) % n", "x = (x * x + 1) % n", None,
-        init=MODULUS, result="x", n=N // 3))
+        n // 3, init=MODULUS, result="x"), n // 3)
 
     # ---- Pollard rho: 1000000000039 * 3000000000013 -----------------------------------------
     add("rho", "Pollard rho, 13-digit primes", (
@@ -140,10 +146,14 @@ def main():
     ap.add_argument("--kalmir")
     ap.add_argument("--only", help="run the tasks whose name contains this")
     ap.add_argument("--wall", action="store_true", help="elapsed time instead of CPU time")
+    ap.add_argument("--instructions", action="store_true",
+                    help="instructions per pass of the loops (valgrind) instead of times")
     args = ap.parse_args()
+    if args.instructions:
+        return instructions(args)
     b = peers.Bench(repeat=args.repeat, kalmir=args.kalmir, wall=args.wall)
-    chosen = [t for t in tasks() if not args.only or args.only in t[1]]
-    for kind, name, k, p, g, lua in chosen:
+    chosen = [t for t in tasks() if not args.only or args.only in t.name]
+    for kind, name, k, p, g, lua, _ in chosen:
         b.interleaved(name, k, p, g, lua)  # the peers take turns, run by run
     # Every peer but Lua (whose integers wrap) must print the same numbers.
     differ = set()
@@ -159,7 +169,7 @@ def main():
     b.report()
 
     print("\nAgainst the goals (ratio = peer time / kalmir time):")
-    for kind, name, k, p, g, lua in chosen:
+    for kind, name, k, p, g, lua, _ in chosen:
         cols = []
         if kind == "loop":
             for peer in ("gp", "python"):
@@ -176,6 +186,32 @@ def main():
         if name in differ:
             cols.append("OUTPUTS DIFFER")
         print("  %-32s %s" % (name, "; ".join(cols)))
+
+
+def instructions(args):
+    """The instructions per pass of each loop for every peer: the difference
+    between two runs of different lengths, so start-up and printing cancel
+    out. On a shared machine these figures stay put where times do not;
+    they weigh every instruction alike, so they are a guide, not the goal."""
+    sizes = (20000, 40000)
+    runs = []
+    for n in sizes:
+        b = peers.Bench(repeat=1, kalmir=args.kalmir, instructions=True)
+        for t in tasks(n):
+            if t.kind == "loop" and (not args.only or args.only in t.name):
+                b.interleaved(t.name, t.kalmir, t.python, t.gp, t.lua)
+        runs.append((b, {t.name: t.passes for t in tasks(n)}))
+    (b1, p1), (b2, p2) = runs
+    names = ("kalmir", "python", "gp", "lua")
+    print("%-32s %9s %9s %9s %9s   %s" % (("instructions per pass",) + names + ("ratios",)))
+    for name, results in b2.results.items():
+        per = {}
+        for peer in names:
+            if peer in results:
+                per[peer] = (results[peer][0] - b1.results[name][peer][0]) / (p2[name] - p1[name])
+        ratios = ["%s %.2f" % (p, per[p] / per["kalmir"]) for p in names[1:] if p in per]
+        print("%-32s %s   %s" % (name, " ".join("%9.0f" % per[p] if p in per else "%9s" % "-"
+                                                for p in names), ", ".join(ratios)))
 
 
 if __name__ == "__main__":

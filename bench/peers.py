@@ -29,9 +29,12 @@ DEFAULT_KALMIR = os.path.join(ROOT, "build", "kalmir")
 
 
 class Bench:
-    def __init__(self, repeat=5, kalmir=None, wall=False):
+    def __init__(self, repeat=5, kalmir=None, wall=False, instructions=False):
         self.repeat = repeat
         self.wall = wall
+        # Instead of a time, the instructions the process executes, counted
+        # by valgrind: the same on a loaded machine as on an idle one.
+        self.instructions = instructions
         self.kalmir_path = kalmir or os.environ.get("KALMIR", DEFAULT_KALMIR)
         self.results = {}   # task -> {peer: (median seconds, output)}
         self.gp_path = shutil.which("gp")
@@ -41,6 +44,8 @@ class Bench:
         """The median over the repetitions of the process's time: its CPU time
         (user and system) by default, which a machine busy with other work
         disturbs less than the elapsed time (--wall measures that instead)."""
+        if self.instructions:
+            return self._count(argv, stdin_text)
         times, out = [], None
         for _ in range(self.repeat):
             t0 = time.perf_counter()
@@ -54,6 +59,16 @@ class Bench:
             if p.returncode != 0:
                 out += " [exit %d: %s]" % (p.returncode, p.stderr.decode("latin-1").strip()[:200])
         return statistics.median(times), out
+
+    def _count(self, argv, stdin_text):
+        """The instructions one run executes, by valgrind's callgrind."""
+        p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
+                           input=stdin_text.encode("latin-1"), stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+        err = p.stderr.decode("latin-1")
+        counts = [line.split(":")[-1] for line in err.splitlines() if "Collected :" in line]
+        n = int(counts[-1].replace(",", "").strip()) if counts else float("nan")
+        return n, p.stdout.decode("latin-1").strip()
 
     def _record(self, task, peer, result):
         self.results.setdefault(task, {})[peer] = result

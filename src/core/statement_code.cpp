@@ -149,20 +149,23 @@ void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
 // Stores a small number in the scalar target of an assignment done in
 // line: false, with nothing stored, when it does not fit (the general
 // assignment then reports it).
-KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, LineInt v) {
-  uint64_t mag = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+template <class N>
+KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, N v) {
+  unsigned __int128 mag = small::Magnitude(v);
   uint16_t sign = v < 0 ? kSignBit : 0;
   uint8_t* word = img.linear(EntryValueAddress(s.entry));
   if (s.cls == tok::kVarShort) {
     if (mag >= 0x8000) return false;
-    Memory::store16(word, uint16_t(mag | sign));
+    Memory::store16(word, uint16_t(uint16_t(mag) | sign));
     return true;
   }
-  unsigned words = mag ? reg::WordsOfLimb(mag) : 0;
+  uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
+  unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
   uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
-  if (words > capacity || capacity < 4) return false;
+  if (words > capacity || capacity < 4 * (sizeof(N) / 8)) return false;
   uint8_t* p = img.para(Memory::load16(word));
-  reg::Store64(p + 2, mag);
+  reg::Store64(p + 2, lo);
+  if (sizeof(N) > 8) reg::Store64(p + 10, hi);
   Memory::store16(p, words == 0 ? 0 : uint16_t(words | sign));
   return true;
 }
@@ -276,28 +279,48 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
   return generation == I.text.generation ? Next(I, s) : nullptr;
 }
 
-// An assignment of a small program to a scalar, in line: false, with
-// nothing done that the general assignment would not do again the same way,
-// when a value is beyond the small tier or the result does not fit.
-KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
-  if (!TryProgram(s)) return false;
-  LineInt e[8];
+// An assignment of a small program to a scalar, in line, on numbers N:
+// false, with nothing done that the general assignment would not do again
+// the same way, when a value is beyond them or the result does not fit.
+template <class N>
+KALMIR_INLINE bool AssignProgramAs(Interp& I, ImageView img, const StmtCode& s) {
+  N e[8];
   uint8_t* word = img.linear(EntryValueAddress(s.entry));
   if (s.token != 0) {  // op=: the target's value is entry 0
     if (s.cls == tok::kVarShort) {
       uint16_t w = Memory::load16(word);
-      e[0] = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
+      e[0] = (w & kSignBit) ? -N(w & 0x7FFF) : N(w & 0x7FFF);
     } else if (!small::SmallAt(img.para(Memory::load16(word)), e[0])) {
-      return Missed(s);
+      return false;
     }
   }
-  if (!small::RunProgram(I, img, *s.expr, e)) return Missed(s);
-  LineInt v = e[s.expr->firstEntry];
-  if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return Missed(s);
-  if (!StoreInScalar(I, img, s, v))
-    return false;
-  I.tp = s.next;
+  if (!small::RunProgram(I, img, *s.expr, e)) return false;
+  N v = e[s.expr->firstEntry];
+  if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return false;
+  return StoreInScalar(I, img, s, v);
+}
+
+// The small program on the executor's 128-bit numbers, for a statement
+// whose values went past 64 bits, tried now and then once it keeps missing.
+[[gnu::noinline]] bool AssignProgramWide(Interp& I, ImageView img, const StmtCode& s) {
+  if (!TryProgram(s)) return false;
+  if (!AssignProgramAs<SmallInt>(I, img, s)) return Missed(s);
   s.programMisses = 0;
+  return true;
+}
+
+// The assignment of a small program in line: on 64-bit numbers until they
+// do not hold its values, then on the wider ones.
+KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
+  if (!s.wide) {
+    if (AssignProgramAs<LineInt>(I, img, s)) {
+      I.tp = s.next;
+      return true;
+    }
+    s.wide = true;
+  }
+  if (!AssignProgramWide(I, img, s)) return false;
+  I.tp = s.next;
   return true;
 }
 
@@ -348,19 +371,40 @@ bool ConditionByExecutor(Interp& I, const StmtCode& s, bool& fixed) {
   return truth != s.invert;
 }
 
+// A condition's truth by the small tier in line on numbers N: false when a
+// value is beyond them.
+template <class N>
+KALMIR_INLINE bool ConditionAs(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+  N e[8];
+  if (!small::RunProgram(I, img, *s.expr, e)) return false;
+  truth = e[0] != 0;
+  return true;
+}
+
+[[gnu::noinline]] bool ConditionWide(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+  if (!TryProgram(s)) return false;
+  if (!ConditionAs<SmallInt>(I, img, s, truth)) return Missed(s);
+  s.programMisses = 0;
+  return true;
+}
+
 // The truth of a condition: by the small tier in line while its values are
-// small numbers, else by the executor.
+// small numbers (64-bit ones, or once they did not hold them 128-bit ones),
+// else by the executor.
 KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, bool& fixed) {
-  LineInt e[8];
-  if (TryProgram(s)) {
-    I.tp = s.at;
-    if (small::RunProgram(I, img, *s.expr, e)) {
-      s.programMisses = 0;
+  I.tp = s.at;
+  bool truth;
+  if (s.program) {
+    bool done = false;
+    if (!s.wide) {
+      done = ConditionAs<LineInt>(I, img, s, truth);
+      s.wide = !done;
+    }
+    if (done || ConditionWide(I, img, s, truth)) {
       fixed = true;
-      return (e[0] != 0) != s.invert;
+      return truth != s.invert;
     }
   }
-  if (s.program) Missed(s);
   return ConditionByExecutor(I, s, fixed);
 }
 

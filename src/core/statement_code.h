@@ -61,6 +61,9 @@ struct StmtCode {
   // on the statement goes to the general path at once, trying the small
   // tier again now and then.
   mutable uint8_t programMisses = 0;
+  // It met a value past 2^63: the small tier in line runs it on the
+  // executor's 128-bit numbers from then on.
+  mutable bool wide = false;
   // Links made on first use (valid while the code is: same text generation).
   mutable const StmtCode* nextCode = nullptr;
   // `next`: the body; `if`, `while`: the false branch; `wend`: its `while`.
