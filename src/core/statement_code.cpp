@@ -303,7 +303,6 @@ KALMIR_INLINE bool AssignProgramAs(Interp& I, ImageView img, const StmtCode& s) 
 // The small program on the executor's 128-bit numbers, for a statement
 // whose values went past 64 bits, tried now and then once it keeps missing.
 [[gnu::noinline]] bool AssignProgramWide(Interp& I, ImageView img, const StmtCode& s) {
-  if (!TryProgram(s)) return false;
   if (!AssignProgramAs<SmallInt>(I, img, s)) return Missed(s);
   s.programMisses = 0;
   return true;
@@ -319,7 +318,7 @@ KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
     }
     s.wide = true;
   }
-  if (!AssignProgramWide(I, img, s)) return false;
+  if (!TryProgram(s) || !AssignProgramWide(I, img, s)) return false;
   I.tp = s.next;
   return true;
 }
@@ -382,7 +381,6 @@ KALMIR_INLINE bool ConditionAs(Interp& I, ImageView img, const StmtCode& s, bool
 }
 
 [[gnu::noinline]] bool ConditionWide(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
-  if (!TryProgram(s)) return false;
   if (!ConditionAs<SmallInt>(I, img, s, truth)) return Missed(s);
   s.programMisses = 0;
   return true;
@@ -400,7 +398,7 @@ KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, b
       done = ConditionAs<LineInt>(I, img, s, truth);
       s.wide = !done;
     }
-    if (done || ConditionWide(I, img, s, truth)) {
+    if (done || (TryProgram(s) && ConditionWide(I, img, s, truth))) {
       fixed = true;
       return truth != s.invert;
     }
