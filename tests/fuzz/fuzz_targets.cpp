@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "arith/decimal.h"
@@ -197,6 +199,19 @@ void InputAnswerTarget(std::span<const uint8_t> data) {
 
 // ---- Decoded and plain ---------------------------------------------------------------
 
+// The screen text without the figures the host decides, which may change
+// between two runs: the free disk area `files` reports.
+std::string WithoutHostFigures(std::string text) {
+  static constexpr std::string_view kFree = "Free Disk area = ";
+  for (size_t at = text.find(kFree); at != std::string::npos; at = text.find(kFree, at)) {
+    at += kFree.size();
+    size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    text.replace(at, end - at, "#");
+  }
+  return text;
+}
+
 void PathsTarget(std::span<const uint8_t> data) {
   std::string plain, decoded;
   SessionOptions o;
@@ -212,6 +227,8 @@ void PathsTarget(std::span<const uint8_t> data) {
   o.plain = 0;
   o.output = &decoded;
   SessionResult b = RunFuzzSession(data, {}, budget, o);
+  plain = WithoutHostFigures(std::move(plain));
+  decoded = WithoutHostFigures(std::move(decoded));
   if (plain != decoded) {
     size_t at = 0;
     while (at < plain.size() && at < decoded.size() && plain[at] == decoded[at]) ++at;
