@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "arith/decimal.h"
@@ -201,15 +200,19 @@ void InputAnswerTarget(std::span<const uint8_t> data) {
 
 // The screen text without the figures the host decides, which may change
 // between two runs: the free disk area `files` reports.
-std::string WithoutHostFigures(std::string text) {
+std::string WithoutHostFigures(const std::string& text) {
   static constexpr std::string_view kFree = "Free Disk area = ";
-  for (size_t at = text.find(kFree); at != std::string::npos; at = text.find(kFree, at)) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(kFree); at != std::string::npos; at = text.find(kFree, from)) {
     at += kFree.size();
-    size_t end = at;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    text.replace(at, end - at, "#");
+    out.append(text, from, at - from);
+    out += '#';
+    from = at;
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9') ++from;
   }
-  return text;
+  out.append(text, from, std::string::npos);
+  return out;
 }
 
 void PathsTarget(std::span<const uint8_t> data) {
@@ -227,8 +230,8 @@ void PathsTarget(std::span<const uint8_t> data) {
   o.plain = 0;
   o.output = &decoded;
   SessionResult b = RunFuzzSession(data, {}, budget, o);
-  plain = WithoutHostFigures(std::move(plain));
-  decoded = WithoutHostFigures(std::move(decoded));
+  plain = WithoutHostFigures(plain);
+  decoded = WithoutHostFigures(decoded);
   if (plain != decoded) {
     size_t at = 0;
     while (at < plain.size() && at < decoded.size() && plain[at] == decoded[at]) ++at;
