@@ -106,18 +106,18 @@ void Console::ScreenControl(uint8_t c) {
       ShowCursor();
       break;
     case 0x12:
-      if (typing_ && actions_) actions_->PageBack();
+      if (typing_) Navigate(&EditorActions::PageBack);
       break;
     case 0x16:
       insertMode = !insertMode;
       ShowCursor();
       break;
     case 0x17:
-      if (actions_) actions_->LineBack();
+      Navigate(&EditorActions::LineBack);
       backend_.FlushTypeAhead();
       break;
     case 0x1A:
-      if (actions_) actions_->LineForward();
+      Navigate(&EditorActions::LineForward);
       backend_.FlushTypeAhead();
       break;
     case 0x1C:
@@ -127,6 +127,21 @@ void Console::ScreenControl(uint8_t c) {
       screen_.Control(c);
       break;
   }
+}
+
+// A program line's text may hold these control codes as raw bytes. When a
+// navigation lists such a line, they do nothing: another navigation started
+// from inside would list the line again, without end.
+void Console::Navigate(void (EditorActions::*action)()) {
+  if (!actions_ || navigating_) return;
+  navigating_ = true;
+  try {
+    (actions_->*action)();
+  } catch (...) {
+    navigating_ = false;
+    throw;
+  }
+  navigating_ = false;
 }
 
 void Console::SetCursor(int col, int row) { screen_.SetCursor(col, row); }

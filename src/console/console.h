@@ -178,6 +178,7 @@ class Console {
   void PutToOthers(uint8_t c);         // every device of `mask` but the screen
   void WriteSink(int index, uint8_t bit, uint8_t c);
   void ScreenControl(uint8_t c);
+  void Navigate(void (EditorActions::*action)());   // one navigation, never nested
   ScreenView View() const;
   void Present();
   int NextEditorKey();
@@ -198,6 +199,7 @@ class Console {
   OutputSink* sinks_[4] = {};          // print file, lprint file, data file, graphics text
   EditorActions* actions_ = nullptr;
   bool typing_ = false;
+  bool navigating_ = false;           // inside an EditorActions navigation
   const std::atomic<bool>* attention_;
   std::function<void()> printScreen_;
   bool dumping_ = false;               // a screen dump runs: the key does not start another
