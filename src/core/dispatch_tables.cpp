@@ -16,6 +16,7 @@
 #include "ext/graphics_handlers.h"
 #include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
+#include "files/freeze_commands.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "funcs/function_table.h"
@@ -149,6 +150,8 @@ DispatchTables MakeTables() {
   C(tok::cmd::kAsave, AsaveCommand);
   C(tok::cmd::kAppend, AppendCommand);
   C(tok::cmd::kBload, BloadCommand);
+  C(tok::cmd::kFreeze, FreezeCommand);
+  C(tok::cmd::kMelt, MeltCommand);
 
   // ---- The screen editor (editor/edit_commands.h) ----
   C(tok::cmd::kEdit, EditCommand);
