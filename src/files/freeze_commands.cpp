@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,9 +96,16 @@ void RecordStop(Interp& I) {
 
 // ---- melt -----------------------------------------------------------------------------
 
+// A file read whole, into memory that is not cleared first.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+  std::span<const uint8_t> view() const { return {data.get(), size}; }
+};
+
 // The whole file; "No file" when it is missing, "Disk error" when it cannot
 // be opened or read.
-std::vector<uint8_t> ReadFreezeFile(Interp& I, const FileName& name) {
+FileBytes ReadFreezeFile(Interp& I, const FileName& name) {
   DosFiles& files = *I.files;
   FileHandle h = kNoHandle;
   FileError e = name.outcome == NameOutcome::DirectoryOnly
@@ -106,26 +114,33 @@ std::vector<uint8_t> ReadFreezeFile(Interp& I, const FileName& name) {
   if (e == FileError::NotFound) Raise(ErrorCode::NoFile);
   if (e != FileError::None) Raise(ErrorCode::DiskError);
   uint64_t size = 0;
-  std::vector<uint8_t> data;
-  size_t got = 0;
+  FileBytes bytes;
   e = files.Size(h, &size);
   if (e == FileError::None) {
-    data.resize(size_t(std::min(size, kLargestFreezeFile + 1)));
-    e = files.Read(h, data, &got);
+    size_t room = size_t(std::min(size, kLargestFreezeFile + 1));
+    bytes.data.reset(new uint8_t[room]);
+    e = files.Read(h, std::span<uint8_t>(bytes.data.get(), room), &bytes.size);
   }
   files.Close(h);
   if (e != FileError::None) Raise(ErrorCode::DiskError);
-  data.resize(got);
-  return data;
+  return bytes;
 }
 
-// Puts the frozen image in place: conventional memory from the data space
-// up is cleared (the heap that was free when the state was frozen reads as
-// zero, as in a fresh session) and the saved stretches copied in.
+// Puts the frozen image in place: the saved stretches are copied in, and
+// the rest of conventional memory from the data space up is cleared (the
+// heap that was free when the state was frozen reads as zero, as in a
+// fresh session).
 void PlaceImage(Interp& I, const FrozenFile& f) {
-  std::memset(I.mem.linear(mm::kDataBase), 0, kConventionalEnd - mm::kDataBase);
-  for (const MemoryStretch& m : f.memory)
+  std::vector<MemoryStretch> stretches = f.memory;
+  std::sort(stretches.begin(), stretches.end(),
+            [](const MemoryStretch& a, const MemoryStretch& b) { return a.address < b.address; });
+  uint32_t cleared = mm::kDataBase;   // everything below is in place
+  for (const MemoryStretch& m : stretches) {
+    if (m.address > cleared) std::memset(I.mem.linear(cleared), 0, m.address - cleared);
     std::memcpy(I.mem.linear(m.address), m.bytes.data(), m.bytes.size());
+    cleared = std::max<uint32_t>(cleared, m.address + uint32_t(m.bytes.size()));
+  }
+  if (cleared < kConventionalEnd) std::memset(I.mem.linear(cleared), 0, kConventionalEnd - cleared);
 }
 
 // What is derived from the state, or kept by the host, after the state was
@@ -183,10 +198,10 @@ void MeltCommand(Interp& I) {
   if (I.stepPrompts > 0 || ExpressionCallRunning(I)) Raise(ErrorCode::CannotDo);
   ClosePrintRedirection(I);
   FileName name = FreezeFileName(I);
-  std::vector<uint8_t> data = ReadFreezeFile(I, name);
+  FileBytes data = ReadFreezeFile(I, name);
   I.con.ClearScreen();
   FrozenFile f;
-  if (DecodeFreezeFile(data, Identity(I), &f) != FreezeFileCheck::Ok)
+  if (DecodeFreezeFile(data.view(), Identity(I), &f) != FreezeFileCheck::Ok)
     Raise(ErrorCode::CannotMelt);
   if (f.columns != I.con.width() || f.rows != I.con.height())
     Raise(ErrorCode::DifferentVideoMode);

@@ -73,17 +73,28 @@ std::string_view VersionField(const uint8_t* p) {
 }  // namespace
 
 uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
-  // Four lanes, so that the multiplications of one block overlap.
-  uint64_t lane[4] = {kPrime1, kPrime2, ~kPrime1, ~kPrime2};
+  // Eight lanes, so that the multiplications of one block overlap.
+  constexpr int kLanes = 8;
+  uint64_t lane[kLanes];
+  for (int k = 0; k < kLanes; ++k) lane[k] = kPrime1 * uint64_t(2 * k + 1);
   const uint8_t* p = bytes.data();
   size_t n = bytes.size();
-  size_t i = 0, k = 0;
-  for (; i + 32 <= n; i += 32) {
-    lane[0] = Round(lane[0], Load64(p + i));
-    lane[1] = Round(lane[1], Load64(p + i + 8));
-    lane[2] = Round(lane[2], Load64(p + i + 16));
-    lane[3] = Round(lane[3], Load64(p + i + 24));
+  size_t i = 0;
+  uint64_t l0 = lane[0], l1 = lane[1], l2 = lane[2], l3 = lane[3];
+  uint64_t l4 = lane[4], l5 = lane[5], l6 = lane[6], l7 = lane[7];
+  for (; i + 8 * kLanes <= n; i += 8 * kLanes) {
+    l0 = Round(l0, Load64(p + i));
+    l1 = Round(l1, Load64(p + i + 8));
+    l2 = Round(l2, Load64(p + i + 16));
+    l3 = Round(l3, Load64(p + i + 24));
+    l4 = Round(l4, Load64(p + i + 32));
+    l5 = Round(l5, Load64(p + i + 40));
+    l6 = Round(l6, Load64(p + i + 48));
+    l7 = Round(l7, Load64(p + i + 56));
   }
+  lane[0] = l0, lane[1] = l1, lane[2] = l2, lane[3] = l3;
+  lane[4] = l4, lane[5] = l5, lane[6] = l6, lane[7] = l7;
+  int k = 0;
   for (; i + 8 <= n; i += 8, ++k) lane[k] = Round(lane[k], Load64(p + i));
   if (i < n) {
     uint8_t last[8] = {};

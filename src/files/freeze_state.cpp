@@ -163,7 +163,11 @@ using Bits = typename BitsOf<T>::type;
 // running state, never a file), else only whether each file is open.
 class StateWriter {
  public:
-  StateWriter(std::vector<uint8_t>& out, bool rawHandles) : out_(out), raw_(rawHandles) {}
+  StateWriter(std::vector<uint8_t>& out, bool rawHandles) : out_(out), raw_(rawHandles) {
+    out_.reserve(out_.size() + kRecordBytesAbout);
+  }
+  // The record has some 2,500 bytes: room enough is taken at once.
+  static constexpr size_t kRecordBytesAbout = 4096;
   bool assigns() const { return false; }
 
   template <class T>
@@ -340,9 +344,7 @@ bool ReadRecord(Interp& I, std::span<const uint8_t> bytes, bool keep) {
   return fits;
 }
 
-}  // namespace
-
-uint64_t FrozenStateLayoutHash(Interp& I) {
+uint64_t LayoutHashOf(Interp& I) {
   LayoutHasher h;
   VisitState(h, I);
   // The image is saved as it lies: its map is part of the layout.
@@ -355,6 +357,14 @@ uint64_t FrozenStateLayoutHash(Interp& I) {
                      uint64_t(mm::kHeapSeg)})
     h.Mix(n);
   return h.hash();
+}
+
+}  // namespace
+
+uint64_t FrozenStateLayoutHash(Interp& I) {
+  // The same for every state of this build: worked out once.
+  static const uint64_t hash = LayoutHashOf(I);
+  return hash;
 }
 
 std::vector<uint8_t> EncodeMachineState(Interp& I) {
