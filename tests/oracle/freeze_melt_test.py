@@ -126,27 +126,29 @@ def continues_after_freezing_itself(kalmir):
 
 
 def continues_after_ctrl_c(kalmir):
-    """A long loop broken with Ctrl-C, frozen, melted in another process."""
+    """A loop that would run for hours, broken with Ctrl-C and frozen; in
+    another process it is melted, given an end near by and continued."""
     with tempfile.TemporaryDirectory() as d:
-        program = ("10 s#=0:for i=1 to 3000000:s#=s#+i*i:next\n"
-                   "20 print s#\n")
+        program = ("10 n=10^9:s#=0:i=0\n"
+                   "20 while i<n:i=i+1:s#=s#+i*i:wend\n"
+                   "30 print s#;i\n")
         p = subprocess.Popen([kalmir, "--quiet"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, cwd=d)
         p.stdin.write(program.encode() + b"run\n")
         p.stdin.flush()
-        time.sleep(0.3)
+        time.sleep(0.5)
         p.send_signal(signal.SIGINT)
         time.sleep(0.2)
-        out, _ = p.communicate(b"freeze\nprint i>0\n", timeout=300)
+        out, _ = p.communicate(b"freeze\n", timeout=300)
         out = out.decode("latin-1")
-        rest = session(kalmir, d, "melt\ncont\n")
-        n = 3000000
-        if "Break in 10\n" not in out:
+        rest = session(kalmir, d, "melt\nprint i>0\nn=i+100000:print n\ncont\n").split("\n")
+        if "Break in 20\n" not in out or len(rest) < 3 or rest[0] != " 1 ":
             FAILURES.append("ctrl-c")
-            print("FAIL the loop was not broken: %r" % out)
+            print("FAIL the loop was not broken and melted: %r %r" % (out, rest))
             return
-        check("broken by Ctrl-C, frozen, melted and continued", rest,
-              " %d \n" % (n * (n + 1) * (2 * n + 1) // 6))
+        n = int(rest[1])
+        check("broken by Ctrl-C, frozen, melted and continued", rest[2],
+              " %d  %d " % (n * (n + 1) * (2 * n + 1) // 6, n))
 
 
 REDIRECTED = """\
