@@ -64,6 +64,8 @@ void RealOrComplexPower(Arith& ar, ValueRef a, ValueRef e) {
 
 void RealExponentPower(Arith& ar, ValueRef a, ValueRef y) {
   ar.calc.RequireFree(4);
+  // As for an integer exponent, a zero base is tested first: 0 ^ y = 0.
+  if (a.isZero()) return;
   LocalValue log, f;
   if (y.type() == kTypeComplex || y.len() <= ar.prec.point) {  // e^(y ln A)
     CopyValue(log.v(), a);

@@ -19,9 +19,10 @@ void RealOrComplexPower(Arith& ar, ValueRef a, ValueRef e);
 // A^y for a number A and a real or complex y, through exp and log: e^(y ln A)
 // for complex y and for |y| < 1; otherwise y = k + f is split into its
 // integer part and its fraction (both with y's sign) and the result is A^k
-// times e^(f ln A), or for a negative y A^k divided by e^(|f| ln A). The
-// logarithm makes A = 0 "Illegal parameter", and a negative A complex.
-// Needs four free calculation slots.
+// times e^(f ln A), or for a negative y A^k divided by e^(|f| ln A). A zero
+// base gives 0 before the exponent is looked at, as with an integer
+// exponent; the logarithm makes a negative A complex. Needs four free
+// calculation slots.
 void RealExponentPower(Arith& ar, ValueRef a, ValueRef y);
 
 }  // namespace kalmir

@@ -29,7 +29,8 @@ void SqrtOfValue(Arith& ar, ValueRef v) {
 
 // With R = |z|: for a >= 0, u = sqrt((R + a)/2) and z's root u + i (b/u)/2;
 // for a < 0, w = sqrt((R - a)/2) and the root (b/w)/2 + i w. The halves are
-// one-bit shifts of reals.
+// one-bit shifts of reals. Only z = +-65536^-P i halves to 0 (R + a is a
+// single unit); its u is the root of that half unit, not a 0 to divide by.
 void ComplexSqrt(Arith& ar, ValueRef v) {
   ar.calc.RequireFree(3);
   numeric::Parts parts = numeric::PartsOf(v);
@@ -46,7 +47,15 @@ void ComplexSqrt(Arith& ar, ValueRef v) {
   }
   ToReal(ar, root.v());
   HalveValue(root.v());
-  SqrtOfValue(ar, root.v());
+  if (root.v().isZero()) {
+    Nat half, r;
+    SetScaledOne(half, ar.prec.point);
+    NatShiftRight(half, half, 1);
+    NatSqrt(r, half);
+    StoreReal(root.v(), r);
+  } else {
+    SqrtOfValue(ar, root.v());
+  }
   CopyValue(other.v(), b.v());
   RealDiv(ar, other.v(), root.v());
   HalveValue(other.v());

@@ -188,6 +188,10 @@ TEST_F(TranscendentalTest, SquareRootEdges) {
             (W{0x200C, 0xC005, 0, 0, 0, 0, 1, 0x4005, 0, 0, 0, 0, 2}));  // -1 + 2i
   EXPECT_EQ(EvalWords("sqrt(3+4#i)"), (W{0x200C, 0x4005, 0, 0, 0, 0, 2, 0x4005, 0, 0, 0, 0, 1}));
   EXPECT_EQ(EvalWords("sqrt(9//4)"), Real4({0, 0, 0, 0x8000, 1}));  // 1.5
+  // Only z = +-65536^-4 i halves R + a to 0: u is the root of half a unit,
+  // isqrt(2^63) = 0xB504F333, and (b/u)/2 = (2^64 \ u) / 2 = 0xB504F334.
+  EXPECT_EQ(EvalWords("sqrt(#eps*#i)"), (W{0x2006, 0x4002, 0xF333, 0xB504, 0x4002, 0xF334, 0xB504}));
+  EXPECT_EQ(EvalWords("sqrt(-#eps*#i)"), (W{0x2006, 0x4002, 0xF333, 0xB504, 0xC002, 0xF334, 0xB504}));
   // RealSqrt shifts the magnitude up P words: more than 540 words is "Overflow".
   EXPECT_EQ(Eval("sqrt(2^(16*531))").type(), kTypeReal);  // 532 + 4 + 4 words
   EXPECT_EQ(EvalError("sqrt(2^(16*532))"), Err(ErrorCode::Overflow));
@@ -261,7 +265,9 @@ TEST_F(TranscendentalTest, RealAndComplexExponents) {
   EXPECT_EQ(EvalWords("(-8)^0.5"), EvalWords("exp(0.5*log(-8))"));
   EXPECT_EQ(Eval("(-8)^0.5").type(), kTypeComplex);
   EXPECT_EQ(EvalError("2^(1//2)"), Err(ErrorCode::IllegalParameter));
-  EXPECT_EQ(EvalError("0^0.5"), Err(ErrorCode::IllegalParameter));  // log 0
+  // A zero base is 0 whatever the exponent, before its type is looked at.
+  for (const char* e : {"0^0.5", "0^(-2.5)", "0^(1+#i)"})
+    EXPECT_EQ(EvalWords(e), (W{0})) << e;
   EXPECT_EQ(EvalError("\"a\"^0.5"), Err(ErrorCode::IllegalParameter));
   EXPECT_EQ(EvalError("10^6000.5"), Err(ErrorCode::Overflow));
 }
