@@ -182,6 +182,19 @@ def redirection_files_reopen(kalmir):
               b" 1  11 \r\n 2  22 \r\nbetween\r\n 3  33 \r\n 4  44 \r\n")
 
 
+def a_missing_file_is_named(kalmir):
+    """The print = file is opened again first; when it is gone, its name and
+    "No file", and the input file after it stays closed."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(os.path.join(d, "in.txt"), "wb") as f:
+            f.write(b"5\r\n")
+        session(kalmir, d, '10 print 1\nprint = "out.txt"+print\ninput = "in.txt"\nfreeze\n')
+        os.unlink(os.path.join(d, "out.txt"))
+        out = session(kalmir, d, "melt\nprint 7\ninput a\n8\nprint a\n")
+        check("a file that cannot be opened again is named", out, "out.txt\nNo file \n 7 \n? \n 8 \n")
+        check("and nothing writes to it", os.path.exists(os.path.join(d, "out.txt")), False)
+
+
 def refused_files_change_nothing(kalmir):
     with tempfile.TemporaryDirectory() as d:
         session(kalmir, d, "10 print \"frozen\"\na=1\nfreeze\n")
@@ -239,6 +252,7 @@ def main():
     continues_after_freezing_itself(kalmir)
     continues_after_ctrl_c(kalmir)
     redirection_files_reopen(kalmir)
+    a_missing_file_is_named(kalmir)
     refused_files_change_nothing(kalmir)
     failed_freeze_keeps_the_old_file(kalmir)
     if FAILURES:
