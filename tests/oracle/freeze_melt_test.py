@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-FAILURES = []
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kalmir_batch import FAILURES, finish  # noqa: E402
 
 
 def session(kalmir, cwd, text, preexec=None):
@@ -255,10 +256,7 @@ def main():
     a_missing_file_is_named(kalmir)
     refused_files_change_nothing(kalmir)
     failed_freeze_keeps_the_old_file(kalmir)
-    if FAILURES:
-        print("FAILED:", ", ".join(FAILURES))
-        return 1
-    return 0
+    return finish()
 
 
 if __name__ == "__main__":
