@@ -146,6 +146,11 @@ void PlaceImage(Interp& I, const FrozenFile& f) {
 // What is derived from the state, or kept by the host, after the state was
 // replaced: the calculation stack's limit, decoded code, the screen shown.
 void AfterReplace(Interp& I) {
+  // The state goes on at the direct-mode prompt. The statement that melted
+  // lies in text that is gone: an error from here on names no line and
+  // goes to no error trap.
+  I.directLine = true;
+  I.tp = mm::kDirectLine;
   I.text.SetEnd(I.text.end);
   InvalidateDecodedCode(I);
   I.con.stringText = false;
