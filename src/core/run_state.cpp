@@ -70,15 +70,15 @@ void RunCommand(Interp& I) {
   bool insideEvaluation = InsideExpressionCall(I);
   I.directLine = false;
   uint8_t b = PeekItem(I);
-  if (b != tok::kEol && b != tok::kColon) {
-    // A file name: load that program (also from a running program), then
-    // start it with the output routing reset and the default precision.
+  if ((b != tok::kEol && b != tok::kColon) || I.text.Empty()) {
+    // A file name (or, for an empty program, the file chosen on the
+    // selection screen): load that program (also from a running program),
+    // then start it with the output routing reset and the default precision.
     LoadProgramForRun(I);
     ResetRedirection(I);
     SetDefaults(I.prec);
-  } else {
-    if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
-    if (!wasDirect) Raise(ErrorCode::CannotDo);
+  } else if (!wasDirect) {
+    Raise(ErrorCode::CannotDo);
   }
   InvalidateLabels(I);
   PrepareLabels(I);

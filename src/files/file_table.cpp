@@ -1,11 +1,15 @@
 #include "files/file_table.h"
 
+#include "files/data_files.h"
+#include "files/direct_files.h"
 #include "files/redirection.h"
 
 namespace kalmir {
 
-// not implemented yet: data files
-void CloseFileTable(Interp& I) {}
+void CloseFileTable(Interp& I) {
+  CloseNumberedFiles(I);
+  CloseDirectFiles(I);
+}
 
 // The redirection files are closed and output goes to the screen and the
 // printer again, input comes from the keyboard.
