@@ -164,6 +164,8 @@ void AfterReplace(Interp& I) {
 // file" raised; the ones after it stay closed.
 void ReopenFiles(Interp& I) {
   std::string failed = ReopenRedirection(I);
+  if (failed.empty()) failed = ReopenDataFiles(I);
+  else DropFrozenDataFiles(I);
   if (failed.empty()) return;
   I.con.CondNewLine();
   I.con.PutString(failed);
@@ -201,6 +203,7 @@ void MeltCommand(Interp& I) {
   // from an expression) belong to the state that is about to go; they
   // cannot resume in another.
   if (I.stepPrompts > 0 || ExpressionCallRunning(I)) Raise(ErrorCode::CannotDo);
+  if (NumberedFileOpen(I)) Raise(ErrorCode::OpenedFileExists);
   ClosePrintRedirection(I);
   FileName name = FreezeFileName(I);
   FileBytes data = ReadFreezeFile(I, name);

@@ -115,6 +115,25 @@ void VisitState(V& v, Interp& I) {
   v.Int("input.pos", r.inputPos);
   v.Name("input.name", r.inputName);
 
+  // The data files (their read-ahead is a cache only).
+  for (DataFileSlot& f : I.fileTable.slots) {
+    v.Handle("file.handle", f.handle);
+    v.Int("file.mode", f.mode);
+    v.Int("file.point", f.point);
+    v.Int("file.position", f.position);
+    v.Int("file.lookAhead", f.lookAhead);
+    v.Int("file.column", f.column);
+    v.Name("file.name", f.name);
+  }
+  for (DirectFileSlot& f : I.fileTable.direct) {
+    v.Handle("direct.handle", f.handle);
+    v.Int("direct.last", f.last);
+    v.Int("direct.elementBytes", f.elementBytes);
+    v.Int("direct.point", f.point);
+    v.Int("direct.secondBound", f.secondBound);
+    v.Name("direct.name", f.name);
+  }
+
   // The console: routing, switches and the screen model.
   Console& con = I.con;
   v.Int("con.mask", con.mask);
@@ -319,6 +338,13 @@ bool Coherent(const Interp& I, const SessionFacts& f) {
        s.top < s.bottom && s.bottom <= s.rows && s.col >= 0 && s.col <= s.columns && s.row >= 0 &&
        s.row < s.rows && uint8_t(s.cursor) <= uint8_t(CursorShape::Block) &&
        I.con.printer().column() >= 0 && I.con.printer().column() <= 0xFFFF;
+  // An open numbered file has a mode, and a free one none; an open direct
+  // file has slots of a size its values can have.
+  for (const DataFileSlot& f : I.fileTable.slots)
+    ok = ok && uint8_t(f.mode) <= uint8_t(FileMode::Output) &&
+         (f.handle != 0) == (f.mode != FileMode::Free);
+  for (const DirectFileSlot& f : I.fileTable.direct)
+    ok = ok && (f.handle == 0 || (f.elementBytes >= 2 && f.elementBytes <= 2 * (kMaxWords + 1)));
   for (int i = 0; ok && i < I.forDepth; ++i) {
     const ForFrame& fr = I.forStack[i];
     // A short control variable is a VariableTable entry.

@@ -2,7 +2,8 @@
 // interpreter's registers and stacks (the TextPointer, the calculation and
 // operator stacks, the for and routine stacks, the continuation of `cont`),
 // the precision, the trace and run flags, the heap pointers, the
-// redirection and its files' names and positions, the console's routing,
+// redirection and the data files with their names, modes and positions, the
+// console's routing,
 // its screen geometry, window, cursor and attributes, and the printer's
 // line position.
 //

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_name.h"
+#include "files/file_table.h"
 #include "host/dos_files.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -228,18 +229,13 @@ namespace {
 // Opens a kept name again: an output file for reading and writing at its
 // end, the input file read-only (its read position is kept in the state).
 bool ReopenByName(Interp& I, const std::array<char, 40>& name, bool output, uint8_t& handle) {
+  if (OpenKeptName(I, name, output ? OpenMode::ReadWrite : OpenMode::Read, handle) !=
+      FileError::None)
+    return false;
+  if (!output || SeekToEnd(*I.files, handle)) return true;
+  I.files->Close(handle);
   handle = 0;
-  if (I.files == nullptr) return false;
-  FileHandle h = kNoHandle;
-  std::string_view n(name.data());
-  if (I.files->Open(n, output ? OpenMode::ReadWrite : OpenMode::Read, &h) != FileError::None)
-    return false;
-  if (output && !SeekToEnd(*I.files, h)) {
-    I.files->Close(h);
-    return false;
-  }
-  handle = h;
-  return true;
+  return false;
 }
 
 // A file whose opening failed has handle 0 by now: it is dropped too (its

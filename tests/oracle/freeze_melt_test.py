@@ -2,8 +2,8 @@
 """freeze in one process, melt in another: a program stopped (by `stop`, by
 Ctrl-C, or by freezing itself) inside nested loops and routines with locals
 goes on with `cont` and prints what an uninterrupted run prints, with the
-values Python computes; the redirection files are opened again where they
-were; a truncated, changed or foreign file is refused with the session
+values Python computes; the redirection and data files are opened again
+where they were; a truncated, changed or foreign file is refused with the session
 left as it was; a failed freeze keeps the earlier file."""
 
 import argparse
@@ -183,6 +183,39 @@ def redirection_files_reopen(kalmir):
               b" 1  11 \r\n 2  22 \r\nbetween\r\n 3  33 \r\n 4  44 \r\n")
 
 
+DATA_FILES = """\
+10 open "vals" for output as #1
+20 for i=1 to 5:print #1, 2^(100*i)+i:next
+30 close #1
+40 open "vals" for input as #2
+50 open "log.txt" for output as #3
+60 open "arr" as file1(10)
+70 for i=1 to 5
+80   input #2, x:print #3, i;x-2^(100*i):file1(i)=x
+90   if i=2 then stop
+100 next
+110 print "end";file1(4)-2^400;eof(2)
+120 close
+run
+freeze "df"
+"""
+
+
+def data_files_reopen(kalmir):
+    """A value file read, a text file written and a direct file open at the
+    freeze: after the melt reading goes on at the next value, the text file
+    grows at its end and the direct file holds what was written."""
+    with tempfile.TemporaryDirectory() as d:
+        first = session(kalmir, d, DATA_FILES)
+        rest = session(kalmir, d, "melt \"df\"\ncont\n")
+        with open(os.path.join(d, "log.txt"), "rb") as f:
+            log = f.read()
+        check("data files open at a break", first, "Break in 90\n")
+        check("go on after a melt", rest, "end 4  1 \n")
+        check("the text file written on at its end", log,
+              b"".join(b" %d  %d \r\n" % (i, i) for i in range(1, 6)))
+
+
 def a_missing_file_is_named(kalmir):
     """The print = file is opened again first; when it is gone, its name and
     "No file", and the input file after it stays closed."""
@@ -254,6 +287,7 @@ def main():
     continues_after_ctrl_c(kalmir)
     redirection_files_reopen(kalmir)
     a_missing_file_is_named(kalmir)
+    data_files_reopen(kalmir)
     refused_files_change_nothing(kalmir)
     failed_freeze_keeps_the_old_file(kalmir)
     return finish()

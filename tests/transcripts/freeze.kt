@@ -196,6 +196,40 @@ list
    10   A=1
 OK 
 
+=== melt is refused while a data file is open; after close it works
+10 print "p"
+a=1
+freeze
+a=2
+open "d.txt" for output as #3
+melt
+print a
+close
+melt
+print a
+---
+10 print "p"
+a=1
+OK 
+freeze
+OK 
+a=2
+OK 
+open "d.txt" for output as #3
+OK 
+melt
+Opened file exists 
+print a
+ 2 
+OK 
+close
+OK 
+melt
+OK 
+print a
+ 1 
+OK 
+
 === nothing is frozen while expanded-memory arrays exist, nor an empty program
 dim ema(3)
 10 print 1

@@ -139,6 +139,19 @@ class FreezeStateTest : public testing::InterpTest {
     I.redirection.inputHandle = 10;
     I.redirection.inputPos = 77;
     std::snprintf(I.redirection.inputName.data(), 40, "%s", "IN.TXT");
+    DataFileSlot& slot = I.fileTable.slots[4];
+    slot.handle = 11;
+    slot.mode = FileMode::Input;
+    slot.point = 6;
+    slot.position = 1234;
+    slot.lookAhead = 0x0003;
+    std::snprintf(slot.name.data(), 40, "%s", "VALS.KMD");
+    DirectFileSlot& direct = I.fileTable.direct[1];
+    direct.handle = 12;
+    direct.last = 99;
+    direct.elementBytes = 20;
+    direct.secondBound = 9;
+    std::snprintf(direct.name.data(), 40, "%s", "ARR");
     con.printMask = kDevScreen | kDevPrintFile;
     con.screen().state().col = 5;
     con.screen().state().row = 3;
@@ -154,6 +167,7 @@ TEST_F(FreezeStateTest, ARecordReadBackGivesTheStateItWasMadeFrom) {
   ResetRunState(I);
   SetPoint(I.prec, 4);
   I.redirection = RedirectionState{};
+  I.fileTable = FileTableState{};
   con.printer().SetLine(0, false);
   con.screen().state().col = 0;
   const std::vector<uint8_t> plain = Now();
@@ -175,6 +189,11 @@ TEST_F(FreezeStateTest, ARecordReadBackGivesTheStateItWasMadeFrom) {
   EXPECT_EQ(I.redirection.print.handle, kFrozenHandle);
   EXPECT_EQ(I.redirection.inputHandle, kFrozenHandle);
   EXPECT_EQ(I.redirection.lprint.handle, 0);
+  EXPECT_EQ(I.fileTable.slots[4].handle, kFrozenHandle);
+  EXPECT_EQ(I.fileTable.slots[4].position, 1234u);
+  EXPECT_EQ(I.fileTable.slots[3].handle, 0);
+  EXPECT_EQ(I.fileTable.direct[1].handle, kFrozenHandle);
+  EXPECT_EQ(I.fileTable.direct[1].secondBound, 9u);
   EXPECT_EQ(I.routines[0].waitingAtStepPrompts, -1);
 }
 
@@ -196,6 +215,12 @@ TEST_F(FreezeStateTest, ARecordThatDoesNotFitChangesNothing) {
       {"the shadow elsewhere", [](Interp& I) { --I.con.screen().state().shadowSegment; }},
       {"another heap end", [](Interp& I) { --I.heap.top; }},
       {"a cursor below the screen", [](Interp& I) { I.con.screen().state().row = 25; }},
+      {"an open file without a mode",
+       [](Interp& I) { I.fileTable.slots[2] = DataFileSlot{7, FileMode::Free}; }},
+      {"a mode without an open file",
+       [](Interp& I) { I.fileTable.slots[2].mode = FileMode::Output; }},
+      {"a direct file of elements too large",
+       [](Interp& I) { I.fileTable.direct[0] = DirectFileSlot{7, 3, 2000}; }},
       {"a file name without its end",
        [](Interp& I) { I.redirection.print.name.fill('A'); }},
   };
