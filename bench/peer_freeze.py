@@ -5,11 +5,13 @@ file of the same number of bytes.
 
   kalmir   a program fills an extra-long array that takes most of the
            variable heap (300 elements of 540 words) and opens `print =` and
-           `input =` files; then `freeze` (or, in a second process, `melt`)
-           is typed OPS (MELTS) times. A freeze writes a temporary file, syncs it,
-           renames it over KM.ICE and syncs the directory; a melt reads and
-           checks the whole file, replaces the state and opens the files
-           again.
+           `input =` files, a value file for output (`for create`), a text file for input
+           and a direct file; then `freeze` is typed OPS times (or, in a
+           second process, `close` and `melt` MELTS times: a melt is refused
+           while data files are open). A freeze writes a temporary file,
+           syncs it, renames it over KM.ICE and syncs the directory; a melt
+           reads and checks the whole file, replaces the state and opens the
+           five files again.
   CPython  the same number of bytes written to a file and fsync'ed, OPS
            times; then read back whole, OPS times.
 
@@ -39,6 +41,9 @@ FILL = """\
 30 input = "in.txt"
 40 print = "out.txt"+print
 50 input x:print "first line";x
+60 open "vals" for create as #1:print #1,b#
+70 open "log.txt" for input as #2
+80 open "arr" for create as file1(100)
 run
 """
 
@@ -48,7 +53,8 @@ def run_kalmir(kalmir, cwd, text):
     p = subprocess.run([kalmir, "--quiet"], input=text.encode(), stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, cwd=cwd)
     elapsed = time.perf_counter() - t0
-    if p.returncode != 0 or b"error" in p.stdout.lower() or b"Cannot" in p.stdout:
+    if p.returncode != 0 or b"error" in p.stdout.lower() or b"Cannot" in p.stdout or \
+            b"exists" in p.stdout or b"No file" in p.stdout:
         raise SystemExit("kalmir failed: %r %r" % (p.stdout[-300:], p.stderr[-300:]))
     return elapsed
 
@@ -83,8 +89,9 @@ def main():
     kalmir = os.path.abspath(args.kalmir)
 
     with tempfile.TemporaryDirectory() as d:
-        with open(os.path.join(d, "in.txt"), "w") as f:
-            f.write("12345\n")
+        for name in ("in.txt", "log.txt"):
+            with open(os.path.join(d, name), "w") as f:
+                f.write("12345\n")
         # The frozen state every melt reads.
         run_kalmir(kalmir, d, FILL + "freeze\n")
         size = os.path.getsize(os.path.join(d, "KM.ICE"))
@@ -92,8 +99,8 @@ def main():
         for _ in range(args.repeat):
             freeze_none.append(run_kalmir(kalmir, d, FILL))
             freeze_ops.append(run_kalmir(kalmir, d, FILL + "freeze\n" * args.ops))
-            melt_none.append(run_kalmir(kalmir, d, "print 1\n"))
-            melt_ops.append(run_kalmir(kalmir, d, "melt\n" * args.melts))
+            melt_none.append(run_kalmir(kalmir, d, "close\n" * args.melts))
+            melt_ops.append(run_kalmir(kalmir, d, "close\nmelt\n" * args.melts))
         k_freeze = (statistics.median(freeze_ops) - statistics.median(freeze_none)) / args.ops
         k_melt = (statistics.median(melt_ops) - statistics.median(melt_none)) / args.melts
         p_write, p_read = python_figures(size, args.ops * args.repeat, args.melts, d)

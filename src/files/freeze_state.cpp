@@ -182,31 +182,43 @@ using Bits = typename BitsOf<T>::type;
 // running state, never a file), else only whether each file is open.
 class StateWriter {
  public:
-  StateWriter(std::vector<uint8_t>& out, bool rawHandles) : out_(out), raw_(rawHandles) {
-    out_.reserve(out_.size() + kRecordBytesAbout);
+  StateWriter(std::vector<uint8_t>& out, bool rawHandles)
+      : out_(out), used_(out.size()), raw_(rawHandles) {
+    out_.resize(used_ + kRecordBytesAbout);
   }
-  // The record has some 2,500 bytes: room enough is taken at once.
+  // Cuts the output to what was written.
+  void Finish() { out_.resize(used_); }
+  // The record has some 3,000 bytes: room enough is taken at once.
   static constexpr size_t kRecordBytesAbout = 4096;
   bool assigns() const { return false; }
 
   template <class T>
   void Int(const char*, const T& field) {
     Bits<T> u = static_cast<Bits<T>>(field);
-    for (size_t i = 0; i < sizeof u; ++i) out_.push_back(uint8_t(uint64_t(u) >> (8 * i)));
+    uint8_t* p = Room(sizeof u);
+    for (size_t i = 0; i < sizeof u; ++i) p[i] = uint8_t(uint64_t(u) >> (8 * i));
   }
   void Bool(const char* name, const bool& b) { Int(name, uint8_t(b)); }
   template <size_t N>
   void Bytes(const char*, const std::array<uint8_t, N>& a) {
-    out_.insert(out_.end(), a.begin(), a.end());
+    std::memcpy(Room(N), a.data(), N);
   }
   template <size_t N>
   void Name(const char*, const std::array<char, N>& a) {
-    out_.insert(out_.end(), a.begin(), a.end());
+    std::memcpy(Room(N), a.data(), N);
   }
   void Handle(const char* name, const uint8_t& h) { Int(name, uint8_t(raw_ ? h : h != 0)); }
 
  private:
+  uint8_t* Room(size_t n) {
+    if (out_.size() - used_ < n) out_.resize(2 * out_.size() + n);
+    uint8_t* p = out_.data() + used_;
+    used_ += n;
+    return p;
+  }
+
   std::vector<uint8_t>& out_;
+  size_t used_;
   bool raw_;
 };
 
@@ -221,9 +233,10 @@ class StateReader {
 
   template <class T>
   void Int(const char*, T& field) {
+    const uint8_t* p = Take(sizeof(Bits<T>));
+    if (p == nullptr) return;
     Bits<T> u = 0;
-    if (!Take(sizeof u)) return;
-    for (size_t i = 0; i < sizeof u; ++i) u = Bits<T>(u | (Bits<T>(in_[pos_ - sizeof u + i]) << (8 * i)));
+    for (size_t i = 0; i < sizeof u; ++i) u = Bits<T>(u | (Bits<T>(p[i]) << (8 * i)));
     field = static_cast<T>(u);
   }
   void Bool(const char* name, bool& b) {
@@ -234,12 +247,13 @@ class StateReader {
   }
   template <size_t N>
   void Bytes(const char*, std::array<uint8_t, N>& a) {
-    if (Take(N)) std::memcpy(a.data(), in_.data() + pos_ - N, N);
+    if (const uint8_t* p = Take(N)) std::memcpy(a.data(), p, N);
   }
   template <size_t N>
   void Name(const char*, std::array<char, N>& a) {
-    if (!Take(N)) return;
-    std::memcpy(a.data(), in_.data() + pos_ - N, N);
+    const uint8_t* p = Take(N);
+    if (p == nullptr) return;
+    std::memcpy(a.data(), p, N);
     if (a[N - 1] != 0) ok_ = false;
   }
   void Handle(const char* name, uint8_t& h) {
@@ -254,13 +268,14 @@ class StateReader {
   }
 
  private:
-  bool Take(size_t n) {
+  // The next n bytes, or null (and `ok` false) when the record ends first.
+  const uint8_t* Take(size_t n) {
     if (!ok_ || in_.size() - pos_ < n) {
       ok_ = false;
-      return false;
+      return nullptr;
     }
     pos_ += n;
-    return true;
+    return in_.data() + pos_ - n;
   }
 
   std::span<const uint8_t> in_;
@@ -360,6 +375,7 @@ bool ReadRecord(Interp& I, std::span<const uint8_t> bytes, bool keep) {
   std::vector<uint8_t> backup;
   StateWriter copy(backup, /*rawHandles=*/true);
   VisitState(copy, I);
+  copy.Finish();
   StateReader reader(bytes, /*rawHandles=*/false);
   VisitState(reader, I);
   bool fits = reader.ok() && Coherent(I, facts);
@@ -397,6 +413,7 @@ std::vector<uint8_t> EncodeMachineState(Interp& I) {
   std::vector<uint8_t> out;
   StateWriter w(out, /*rawHandles=*/false);
   VisitState(w, I);
+  w.Finish();
   return out;
 }
 
