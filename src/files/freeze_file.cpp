@@ -1,6 +1,7 @@
 #include "files/freeze_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "host/memory.h"
@@ -44,7 +45,6 @@ void PutSection(std::vector<uint8_t>& out, uint32_t tag, std::span<const uint8_t
   out.insert(out.end(), body.begin(), body.end());
 }
 
-constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
 
 // A bijection of 64-bit words (the finaliser of MurmurHash3).
@@ -57,14 +57,6 @@ uint64_t Avalanche(uint64_t h) {
   return h;
 }
 
-// One word into a lane: for a fixed lane this is one-to-one in the word,
-// and for a fixed word one-to-one in the lane.
-uint64_t Round(uint64_t lane, uint64_t word) {
-  lane ^= word;
-  lane *= kPrime1;
-  return (lane << 31) | (lane >> 33);
-}
-
 std::string_view VersionField(const uint8_t* p) {
   const char* c = reinterpret_cast<const char*>(p);
   return {c, strnlen(c, kVersionBytes)};
@@ -72,37 +64,40 @@ std::string_view VersionField(const uint8_t* p) {
 
 }  // namespace
 
+namespace {
+
+uint64_t Word64(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+}  // namespace
+
 uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
-  // Eight lanes, so that the multiplications of one block overlap.
-  constexpr int kLanes = 8;
-  uint64_t lane[kLanes];
-  for (int k = 0; k < kLanes; ++k) lane[k] = kPrime1 * uint64_t(2 * k + 1);
+  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
+  // always changes its lane's first sum, and the second sum weighs each word
+  // by its place, so words moved or swapped are seen too. Only additions,
+  // kept in registers: the loop runs at the speed of memory, which matters
+  // because melt reads the whole file before it changes anything.
+  uint64_t s0 = 1, s1 = 2, s2 = 3, s3 = 4, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
   const uint8_t* p = bytes.data();
-  size_t n = bytes.size();
-  size_t i = 0;
-  uint64_t l0 = lane[0], l1 = lane[1], l2 = lane[2], l3 = lane[3];
-  uint64_t l4 = lane[4], l5 = lane[5], l6 = lane[6], l7 = lane[7];
-  for (; i + 8 * kLanes <= n; i += 8 * kLanes) {
-    l0 = Round(l0, Load64(p + i));
-    l1 = Round(l1, Load64(p + i + 8));
-    l2 = Round(l2, Load64(p + i + 16));
-    l3 = Round(l3, Load64(p + i + 24));
-    l4 = Round(l4, Load64(p + i + 32));
-    l5 = Round(l5, Load64(p + i + 40));
-    l6 = Round(l6, Load64(p + i + 48));
-    l7 = Round(l7, Load64(p + i + 56));
+  size_t n = bytes.size(), i = 0;
+  for (; i + 32 <= n; i += 32) {
+    s0 += Word64(p + i), w0 += s0;
+    s1 += Word64(p + i + 8), w1 += s1;
+    s2 += Word64(p + i + 16), w2 += s2;
+    s3 += Word64(p + i + 24), w3 += s3;
   }
-  lane[0] = l0, lane[1] = l1, lane[2] = l2, lane[3] = l3;
-  lane[4] = l4, lane[5] = l5, lane[6] = l6, lane[7] = l7;
-  int k = 0;
-  for (; i + 8 <= n; i += 8, ++k) lane[k] = Round(lane[k], Load64(p + i));
-  if (i < n) {
-    uint8_t last[8] = {};
-    std::memcpy(last, p + i, n - i);
-    lane[k] = Round(lane[k], Load64(last));
-  }
+  uint8_t last[32] = {};
+  std::memcpy(last, p + i, n - i);
+  s0 += Word64(last), w0 += s0;
+  s1 += Word64(last + 8), w1 += s1;
+  s2 += Word64(last + 16), w2 += s2;
+  s3 += Word64(last + 24), w3 += s3;
   uint64_t h = Avalanche(uint64_t(n) * kPrime2);
-  for (uint64_t l : lane) h = Avalanche(h ^ l);
+  for (uint64_t v : {s0, w0, s1, w1, s2, w2, s3, w3}) h = Avalanche(h ^ v);
   return h;
 }
 
