@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peers import run_tasks  # noqa: E402
+from peers import once_and_rounds, run_tasks  # noqa: E402
 
 KALMIR = """\
 10 for r=1 to {rounds}:s=0
@@ -39,12 +39,7 @@ for (r = 1, {rounds}, s = 0; for (k = 1, {n}, s = s + 1/k)); print(s)
 
 
 def harmonic_tasks(args):
-    tasks = []
-    for rounds in (1, args.rounds):
-        task = "harmonic %d" % args.terms + (" x%d" % rounds if rounds > 1 else "")
-        fill = dict(n=args.terms, rounds=rounds)
-        tasks.append((task, KALMIR.format(**fill), PYTHON.format(**fill), GP.format(**fill)))
-    return tasks
+    return once_and_rounds("harmonic %d" % args.terms, args.rounds, (KALMIR, PYTHON, GP), n=args.terms)
 
 
 def extra_options(ap):

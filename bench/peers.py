@@ -66,6 +66,26 @@ class Bench:
         self._record(task, "gp", self._time([self.gp_path, "-q", "-f", "--default", "parisizemax=1G"],
                                             program + "\nquit\n"))
 
+    def interleaved(self, task, kalmir=None, python=None, gp=None):
+        """The given peers' programs in turn, one run of each a round for
+        `repeat` rounds, so that the changing load of a shared machine weighs
+        on all of them alike; records the medians as kalmir(), python() and
+        gp() do."""
+        peers = (("kalmir", self.kalmir, kalmir), ("python", self.python, python),
+                 ("gp", self.gp, gp))
+        plan = [(peer, method, program) for peer, method, program in peers if program is not None]
+        runs = {}
+        rounds, self.repeat = self.repeat, 1
+        try:
+            for _ in range(rounds):
+                for peer, method, program in plan:
+                    method(task, program)
+                    runs.setdefault(peer, []).append(self.results[task][peer])
+        finally:
+            self.repeat = rounds
+        for peer, results in runs.items():
+            self._record(task, peer, (statistics.median(t for t, _ in results), results[-1][1]))
+
     def report(self, out=sys.stdout):
         print("%-28s %12s %12s %12s   %s" % ("task", "kalmir s", "python s", "gp s", "ratios"), file=out)
         for task, peers in self.results.items():
@@ -84,12 +104,26 @@ class Bench:
                   file=out)
 
 
-def run_tasks(tasks, repeat=5, extra_args=None):
+def once_and_rounds(name, rounds, programs, **fill):
+    """Two tasks from program templates (kalmir, python, gp; None for a peer
+    without one) with {rounds} among their fields: the work once, as `name`,
+    and `rounds` times in one process, as "name xR" (so that the work rather
+    than the start-up dominates)."""
+    tasks = []
+    for r in (1, rounds):
+        task = name + (" x%d" % r if r > 1 else "")
+        texts = [t.format(rounds=r, **fill) if t is not None else None for t in programs]
+        tasks.append((task, *texts))
+    return tasks
+
+
+def run_tasks(tasks, repeat=5, extra_args=None, interleave=False):
     """The command line every peer script shares: parses --repeat and
     --kalmir (and any options `extra_args` adds to the parser), then times
     each task of `tasks(args)`, a list of (name, kalmir, python, gp)
     program texts where a peer without a program is None, and prints the
-    report."""
+    report. With `interleave` the peers take turns run by run (see
+    Bench.interleaved)."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--repeat", type=int, default=repeat)
     ap.add_argument("--kalmir")
@@ -98,6 +132,9 @@ def run_tasks(tasks, repeat=5, extra_args=None):
     args = ap.parse_args()
     b = Bench(repeat=args.repeat, kalmir=args.kalmir)
     for task, k, p, g in tasks(args):
+        if interleave:
+            b.interleaved(task, k, p, g)
+            continue
         b.kalmir(task, k)
         if p is not None:
             b.python(task, p)

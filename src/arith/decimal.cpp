@@ -137,10 +137,14 @@ size_t ToDecimal(Limb* a, size_t n, char* out, Limb* work) {
 
 }  // namespace
 
-// Work space for n limbs: the powers (fewer than 2n limbs), the squaring
-// scratch while they are made, and the quotients, remainders and division
-// scratch of each level (halving sizes: below 8n in all).
-constexpr size_t DecimalWork(size_t n) { return 16 * n + 64; }
+// Work space for n limbs: the powers (fewer than 2n limbs and 8 more), then
+// either the squaring scratch while they are made or the quotient and
+// remainder of each level (halving sizes: at most n + 1 limbs at the top,
+// as much again below) with the division scratch of the top level, the
+// largest.
+constexpr size_t DecimalWork(size_t n) {
+  return 4 * n + 16 + (MpnMulScratch(n) > MpnDivScratch(n, n) ? MpnMulScratch(n) : MpnDivScratch(n, n));
+}
 
 size_t IntegerToDecimal(const uint8_t* words, size_t n, char* out) {
   size_t nl = LimbsForWords(n);

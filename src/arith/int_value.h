@@ -90,7 +90,7 @@ inline void StoreMag(ValueRef v, const Limb* m, size_t n, uint16_t bits, size_t 
   w -= skip;
   if (w > kMaxWords) Raise(ErrorCode::Overflow);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(v.data(), reinterpret_cast<const uint8_t*>(m) + 2 * skip, 2 * w);
+    CopyWordBytes(v.data(), reinterpret_cast<const uint8_t*>(m) + 2 * skip, 2 * w);
   } else {
     for (size_t i = 0; i < w; ++i) v.setWord(i + 1, uint16_t(m[(i + skip) / 4] >> (16 * ((i + skip) % 4))));
   }

@@ -60,6 +60,49 @@ unsigned AddWordsT(uint8_t* a, const uint8_t* x, const uint8_t* y, size_t n) {
   auto op = [](Limb u, Limb v, unsigned& c) { return kSub ? SubBorrow(u, v, c) : AddCarry(u, v, c); };
   unsigned c = 0;
   size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Whole rounds of four limbs with the carry in CF throughout (lea and dec
+  // leave it alone); the compiler spills the _addcarry results through the
+  // stack, which took twice the time.
+  if (size_t rounds = n / 16; rounds != 0) {
+    Limb t;
+    unsigned char cf;
+#define KALMIR_WORDS_ROUND(OP)                    \
+  "clc\n\t"                                       \
+  "1:\n\t"                                        \
+  "mov (%[x],%[i]), %[t]\n\t"                     \
+  OP " (%[y],%[i]), %[t]\n\t"                     \
+  "mov %[t], (%[a],%[i])\n\t"                     \
+  "mov 8(%[x],%[i]), %[t]\n\t"                    \
+  OP " 8(%[y],%[i]), %[t]\n\t"                    \
+  "mov %[t], 8(%[a],%[i])\n\t"                    \
+  "mov 16(%[x],%[i]), %[t]\n\t"                   \
+  OP " 16(%[y],%[i]), %[t]\n\t"                   \
+  "mov %[t], 16(%[a],%[i])\n\t"                   \
+  "mov 24(%[x],%[i]), %[t]\n\t"                   \
+  OP " 24(%[y],%[i]), %[t]\n\t"                   \
+  "mov %[t], 24(%[a],%[i])\n\t"                   \
+  "lea 32(%[i]), %[i]\n\t"                        \
+  "dec %[r]\n\t"                                  \
+  "jnz 1b\n\t"                                    \
+  "setc %[cf]\n\t"
+    size_t off = 0;
+    if constexpr (kSub) {
+      __asm__ volatile(KALMIR_WORDS_ROUND("sbb")
+                       : [t] "=&r"(t), [i] "+&r"(off), [r] "+&r"(rounds), [cf] "=&q"(cf)
+                       : [a] "r"(a), [x] "r"(x), [y] "r"(y)
+                       : "cc", "memory");
+    } else {
+      __asm__ volatile(KALMIR_WORDS_ROUND("adc")
+                       : [t] "=&r"(t), [i] "+&r"(off), [r] "+&r"(rounds), [cf] "=&q"(cf)
+                       : [a] "r"(a), [x] "r"(x), [y] "r"(y)
+                       : "cc", "memory");
+    }
+#undef KALMIR_WORDS_ROUND
+    c = cf;
+    i = 16 * (n / 16);
+  }
+#else
   for (; i + 16 <= n; i += 16) {
     Limb u0 = LoadLE(x + 2 * i, 8), u1 = LoadLE(x + 2 * i + 8, 8);
     Limb u2 = LoadLE(x + 2 * i + 16, 8), u3 = LoadLE(x + 2 * i + 24, 8);
@@ -74,6 +117,7 @@ unsigned AddWordsT(uint8_t* a, const uint8_t* x, const uint8_t* y, size_t n) {
     StoreLE(a + 2 * i + 16, u2, 8);
     StoreLE(a + 2 * i + 24, u3, 8);
   }
+#endif
   for (; i + 4 <= n; i += 4) {
     Limb u = LoadLE(x + 2 * i, 8), v = LoadLE(y + 2 * i, 8);
     StoreLE(a + 2 * i, op(u, v, c), 8);

@@ -59,6 +59,12 @@ void IntMul(Arith& ar, ValueRef a, ValueRef b) {
     return StoreProduct128(a, p, bits, drop);
   }
   if (la + lb > kMaxWords + 1) Raise(ErrorCode::Overflow);
+  // x * x (two copies of one value, as an expression forms it) is a square,
+  // which costs about two thirds of a product; unequal operands almost
+  // always differ in their first words, so the test costs little.
+  if (ha == hb && (a.data() == b.data() || std::memcmp(a.data(), b.data(), 2 * size_t(la)) == 0)) {
+    return SquareLong(a, bits, drop);
+  }
   MulLong(a, b, bits, drop);
 }
 

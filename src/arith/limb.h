@@ -29,10 +29,22 @@ inline LimbPair MulWide(Limb a, Limb b) {
 inline int LeadingZeros(Limb x) { return std::countl_zero(x); }
 inline int TrailingZeros(Limb x) { return std::countr_zero(x); }
 
-// The reciprocal of a normalised limb d (top bit set): floor((2^128 - 1) / d) - 2^64.
-inline Limb Reciprocal2by1(Limb d) {
-  return Limb(((DLimb(~d) << 64) | ~Limb(0)) / d);
+// The quotient of hi:lo by d when it fits a limb (hi < d): one divq on x86-64
+// (a 128-bit division in C goes through a library call that cannot assume
+// the quotient is short).
+inline Limb DivWide(Limb hi, Limb lo, Limb d) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  Limb q, r;
+  __asm__("divq %[d]" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), [d] "r"(d) : "cc");
+  return q;
+#else
+  return Limb(((DLimb(hi) << 64) | lo) / d);
+#endif
 }
+
+// The reciprocal of a normalised limb d (top bit set): floor((2^128 - 1) / d) - 2^64,
+// the quotient of (2^64 - 1 - d):(2^64 - 1) by d.
+inline Limb Reciprocal2by1(Limb d) { return DivWide(~d, ~Limb(0), d); }
 
 // Quotient and remainder of the two-limb u1:u0 by a normalised d, u1 < d, with
 // v = Reciprocal2by1(d): two products and a few adjustments instead of a divide.
@@ -75,6 +87,8 @@ inline Limb Reciprocal3by2(Limb d1, Limb d0) {
 
 // Quotient of the three-limb n2:n1:n0 by the normalised d1:d0 (n2:n1 < d1:d0);
 // the remainder goes to r1:r0. Exact: no correction is needed afterwards.
+// The adjustment is a mask on each limb (a mask on a 128-bit value compiles
+// to a multiplication).
 inline Limb Div3by2(Limb& r1, Limb& r0, Limb n2, Limb n1, Limb n0, Limb d1, Limb d0, Limb v) {
   DLimb qq = DLimb(n2) * v + ((DLimb(n2) << 64) | n1);
   Limb q = Limb(qq >> 64);
@@ -85,8 +99,8 @@ inline Limb Div3by2(Limb& r1, Limb& r0, Limb n2, Limb n1, Limb n0, Limb d1, Limb
   ++q;
   Limb mask = -Limb(Limb(rem >> 64) >= q0);
   q += mask;
-  rem += d & ((DLimb(mask) << 64) | mask);
-  if (rem >= d) {
+  rem += (DLimb(mask & d1) << 64) | (mask & d0);
+  if (rem >= d) [[unlikely]] {
     ++q;
     rem -= d;
   }

@@ -12,12 +12,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "arith/limb.h"
 
 namespace kalmir {
 
 // ---- Conversion between 16-bit words and limbs --------------------------------
+
+// Copies an even number of bytes (any alignment), sixteen at a time up to
+// 256 bytes: at those lengths the start-up of a block copy (rep movs, or the
+// library's) costs more than the whole copy; above, the library's is faster.
+inline void CopyWordBytes(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (bytes > 256) {
+    std::memcpy(dst, src, bytes);
+    return;
+  }
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    std::memcpy(dst + i, src + i, 16);
+    __asm__("" : "+r"(i));  // keeps the compiler from making this loop a block copy again
+  }
+  if (bytes & 8) {
+    std::memcpy(dst + i, src + i, 8);
+    i += 8;
+  }
+  if (bytes & 4) {
+    std::memcpy(dst + i, src + i, 4);
+    i += 4;
+  }
+  if (bytes & 2) std::memcpy(dst + i, src + i, 2);
+}
 
 // Loads n little-endian 16-bit words (at any byte address) into LimbsForWords(n)
 // limbs, the spare words of the top limb zero. Returns the limb count.
@@ -47,8 +72,8 @@ int MpnCmpN(const Limb* a, const Limb* b, size_t n);
 // Comparison of two normalised numbers of any sizes.
 int MpnCmp(const Limb* a, size_t an, const Limb* b, size_t bn);
 
-Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the carry
-Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the borrow
+inline Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the carry
+inline Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n);  // returns the borrow
 // r = a + b with an >= bn; writes an limbs and returns the carry.
 Limb MpnAdd(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 // r = a - b with an >= bn; writes an limbs and returns the borrow.
@@ -56,28 +81,22 @@ Limb MpnSub(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 Limb MpnAdd1(Limb* r, const Limb* a, size_t n, Limb b);
 Limb MpnSub1(Limb* r, const Limb* a, size_t n, Limb b);
 // r = a * b over n limbs; returns the high limb.
-Limb MpnMul1(Limb* r, const Limb* a, size_t n, Limb b);
+inline Limb MpnMul1(Limb* r, const Limb* a, size_t n, Limb b);
 // r += a * b over n limbs; returns the carry limb.
-Limb MpnAddMul1(Limb* r, const Limb* a, size_t n, Limb b);
+inline Limb MpnAddMul1(Limb* r, const Limb* a, size_t n, Limb b);
 // r -= a * b over n limbs; returns the borrow limb.
-Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b);
+inline Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b);
 // Shifts by 1..63 bits; return the bits shifted out (in the low or high end).
 Limb MpnLshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
 Limb MpnRshift(Limb* r, const Limb* a, size_t n, int bits);  // r may equal a
 
-// The portable forms of the three multiply-accumulate kernels; the routines
-// above use processor-specific forms where the processor has them (tests
-// compare both).
-Limb Mul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
-Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
-Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
 
 // ---- Multiplication --------------------------------------------------------------
 
 // Below this many limbs per operand products use the schoolbook kernel
 // (measured with bench/kernel_bench.cpp).
-inline constexpr size_t kKaratsubaThreshold = 40;
-inline constexpr size_t kKaratsubaSqrThreshold = 80;
+inline constexpr size_t kKaratsubaThreshold = 28;
+inline constexpr size_t kKaratsubaSqrThreshold = 44;
 
 // Room MpnMul / MpnSqr need for operands of at most n limbs. A balanced
 // Karatsuba level of n limbs takes 4 ceil(n/2) limbs plus the level below
@@ -86,9 +105,9 @@ inline constexpr size_t kKaratsubaSqrThreshold = 80;
 constexpr size_t MpnMulScratch(size_t n) { return 16 * n + 256; }
 
 // r (an + bn limbs, distinct from a and b) = a * b, an >= bn >= 1.
-void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
+inline void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
 // r (2n limbs, distinct from a) = a^2.
-void MpnSqrBasecase(Limb* r, const Limb* a, size_t n);
+inline void MpnSqrBasecase(Limb* r, const Limb* a, size_t n);
 // The full products: schoolbook or Karatsuba by size. an >= bn >= 1.
 void MpnMul(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
 void MpnSqr(Limb* r, const Limb* a, size_t n, Limb* scratch);
@@ -109,10 +128,18 @@ Limb MpnMod1(const Limb* a, size_t n, Limb d);
 // otherwise). q may equal a.
 void MpnDivExact1(Limb* q, const Limb* a, size_t n, Limb d);
 
-constexpr size_t MpnDivScratch(size_t an, size_t dn) { return an + dn + 2; }
+// From this many divisor limbs on (and as many quotient limbs), long
+// division divides and conquers (measured with bench/kernel_bench).
+inline constexpr size_t kDivDcThreshold = 60;
+// The normalised copies of a and d, a quotient block, a product of dn limbs
+// and its multiplication scratch.
+constexpr size_t MpnDivScratch(size_t an, size_t dn) {
+  return an + 1 + 3 * dn + MpnMulScratch(dn);
+}
 // Long division of a (an limbs) by a normalised d (dn limbs, 1 <= dn <= an):
 // q gets an - dn + 1 limbs, r gets dn limbs. q and r must not overlap a, d or
-// each other; either may be null when not wanted.
+// each other; either may be null when not wanted (a null q is the
+// remainder-only form: the quotient is not stored).
 void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t dn,
               Limb* scratch);
 
@@ -120,8 +147,80 @@ void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t 
 
 // gcd of two normalised nonzero numbers. Writes the gcd to g (room for
 // min(an, bn) limbs; g may be a or b) and returns its size.
-constexpr size_t MpnGcdScratch(size_t an, size_t bn) { return 7 * (an > bn ? an : bn) + 4; }
+constexpr size_t MpnGcdScratch(size_t an, size_t bn) {
+  return 4 * (an > bn ? an : bn) + MpnDivScratch(an > bn ? an : bn, an > bn ? an : bn);
+}
 size_t MpnGcd(Limb* g, const Limb* a, size_t an, const Limb* b, size_t bn, Limb* scratch);
 Limb GcdLimb(Limb a, Limb b);  // binary gcd; gcd(x, 0) = x
+
+// ---- Processor-specific kernels ----------------------------------------------------
+
+// The innermost loops exist in a portable form and, on x86-64 processors with
+// BMI2 and ADX, in a form built on mulx, adcx and adox. The fastest variant
+// the processor runs is chosen once at start-up; tests select each in turn
+// to compare them with GMP on the same operands.
+enum class KernelVariant { Portable, MulxAdx };
+bool KernelVariantAvailable(KernelVariant v);
+// Every routine uses the selected variant from then on; false (and no change)
+// when the processor cannot run it.
+bool SelectKernels(KernelVariant v);
+KernelVariant SelectedKernels();
+
+// The portable forms.
+Limb AddNPortable(Limb* r, const Limb* a, const Limb* b, size_t n);
+Limb SubNPortable(Limb* r, const Limb* a, const Limb* b, size_t n);
+Limb Mul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b);
+void MulBasecasePortable(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn);
+void SqrBasecasePortable(Limb* r, const Limb* a, size_t n);
+// Schoolbook division of np (nn limbs, top dn limbs below d) by the
+// normalised d (dn >= 2) with v = Reciprocal3by2(d[dn - 1], d[dn - 2]):
+// quotient to q (if not null), remainder in np[0, dn).
+void SchoolDividePortable(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v);
+// gcd of two odd numbers u1:u0 and v1:v0 by the binary method.
+DLimb GcdOddTwoLimbsPortable(Limb u0, Limb u1, Limb v0, Limb v1);
+
+namespace detail {
+struct KernelTable {
+  Limb (*addN)(Limb*, const Limb*, const Limb*, size_t);
+  Limb (*subN)(Limb*, const Limb*, const Limb*, size_t);
+  Limb (*mul1)(Limb*, const Limb*, size_t, Limb);
+  Limb (*addMul1)(Limb*, const Limb*, size_t, Limb);
+  Limb (*subMul1)(Limb*, const Limb*, size_t, Limb);
+  void (*mulBasecase)(Limb*, const Limb*, size_t, const Limb*, size_t);
+  void (*sqrBasecase)(Limb*, const Limb*, size_t);
+  void (*schoolDivide)(Limb*, Limb*, size_t, const Limb*, size_t, Limb);
+  DLimb (*gcdOddTwoLimbs)(Limb, Limb, Limb, Limb);
+};
+// The selected kernels (mpn_kernels.cpp): the portable ones until start-up
+// has chosen.
+extern KernelTable gKernels;
+}  // namespace detail
+
+inline Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n) {
+  return detail::gKernels.addN(r, a, b, n);
+}
+inline Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n) {
+  return detail::gKernels.subN(r, a, b, n);
+}
+inline Limb MpnMul1(Limb* r, const Limb* a, size_t n, Limb b) {
+  return detail::gKernels.mul1(r, a, n, b);
+}
+inline Limb MpnAddMul1(Limb* r, const Limb* a, size_t n, Limb b) {
+  return detail::gKernels.addMul1(r, a, n, b);
+}
+inline Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b) {
+  return detail::gKernels.subMul1(r, a, n, b);
+}
+inline void MpnMulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
+  detail::gKernels.mulBasecase(r, a, an, b, bn);
+}
+inline void MpnSqrBasecase(Limb* r, const Limb* a, size_t n) {
+  detail::gKernels.sqrBasecase(r, a, n);
+}
+inline DLimb MpnGcdOddTwoLimbs(Limb u0, Limb u1, Limb v0, Limb v1) {
+  return detail::gKernels.gcdOddTwoLimbs(u0, u1, v0, v1);
+}
 
 }  // namespace kalmir

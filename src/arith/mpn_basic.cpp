@@ -2,12 +2,8 @@
 // subtraction, single-limb multiply-accumulate, shifts.
 #include <bit>
 #include <cstring>
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
 
 #include "arith/mpn.h"
-#include "arith/mpn_x86.h"
 
 namespace kalmir {
 
@@ -16,7 +12,7 @@ size_t LoadWords(const uint8_t* words, size_t nWords, Limb* out) {
   if (n == 0) return 0;
   out[n - 1] = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, words, 2 * nWords);
+    CopyWordBytes(reinterpret_cast<uint8_t*>(out), words, 2 * nWords);
   } else {
     for (size_t i = 0; i < n; ++i) out[i] = 0;
     for (size_t i = 0; i < 2 * nWords; ++i) out[i / 8] |= Limb(words[i]) << (8 * (i % 8));
@@ -33,7 +29,7 @@ size_t WordCount(const Limb* limbs, size_t n) {
 size_t StoreWords(const Limb* limbs, size_t n, uint8_t* words) {
   size_t w = WordCount(limbs, n);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(words, limbs, 2 * w);
+    CopyWordBytes(words, reinterpret_cast<const uint8_t*>(limbs), 2 * w);
   } else {
     for (size_t i = 0; i < 2 * w; ++i) words[i] = uint8_t(limbs[i / 8] >> (8 * (i % 8)));
   }
@@ -52,53 +48,7 @@ int MpnCmp(const Limb* a, size_t an, const Limb* b, size_t bn) {
   return MpnCmpN(a, b, an);
 }
 
-#if defined(__x86_64__)
-// The carry flag chains through adc/sbb.
-Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n) {
-  unsigned char c = 0;
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    unsigned long long t0, t1, t2, t3;
-    c = _addcarry_u64(c, a[i], b[i], &t0);
-    c = _addcarry_u64(c, a[i + 1], b[i + 1], &t1);
-    c = _addcarry_u64(c, a[i + 2], b[i + 2], &t2);
-    c = _addcarry_u64(c, a[i + 3], b[i + 3], &t3);
-    r[i] = t0;
-    r[i + 1] = t1;
-    r[i + 2] = t2;
-    r[i + 3] = t3;
-  }
-  for (; i < n; ++i) {
-    unsigned long long t;
-    c = _addcarry_u64(c, a[i], b[i], &t);
-    r[i] = t;
-  }
-  return c;
-}
-
-Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n) {
-  unsigned char c = 0;
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    unsigned long long t0, t1, t2, t3;
-    c = _subborrow_u64(c, a[i], b[i], &t0);
-    c = _subborrow_u64(c, a[i + 1], b[i + 1], &t1);
-    c = _subborrow_u64(c, a[i + 2], b[i + 2], &t2);
-    c = _subborrow_u64(c, a[i + 3], b[i + 3], &t3);
-    r[i] = t0;
-    r[i + 1] = t1;
-    r[i + 2] = t2;
-    r[i + 3] = t3;
-  }
-  for (; i < n; ++i) {
-    unsigned long long t;
-    c = _subborrow_u64(c, a[i], b[i], &t);
-    r[i] = t;
-  }
-  return c;
-}
-#else
-Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n) {
+Limb AddNPortable(Limb* r, const Limb* a, const Limb* b, size_t n) {
   Limb c = 0;
   for (size_t i = 0; i < n; ++i) {
     Limb s = a[i] + b[i];
@@ -110,7 +60,7 @@ Limb MpnAddN(Limb* r, const Limb* a, const Limb* b, size_t n) {
   return c;
 }
 
-Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n) {
+Limb SubNPortable(Limb* r, const Limb* a, const Limb* b, size_t n) {
   Limb c = 0;
   for (size_t i = 0; i < n; ++i) {
     Limb ai = a[i], bi = b[i];
@@ -122,7 +72,6 @@ Limb MpnSubN(Limb* r, const Limb* a, const Limb* b, size_t n) {
   }
   return c;
 }
-#endif
 
 Limb MpnAdd1(Limb* r, const Limb* a, size_t n, Limb b) {
   size_t i = 0;
@@ -164,11 +113,6 @@ Limb MpnSub(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
   return MpnSub1(r + bn, a + bn, an - bn, c);
 }
 
-Limb MpnMul1(Limb* r, const Limb* a, size_t n, Limb b) {
-  if (x86::UseMulxAdx()) return x86::Mul1(r, a, n, b);
-  return Mul1Portable(r, a, n, b);
-}
-
 Limb Mul1Portable(Limb* r, const Limb* a, size_t n, Limb b) {
   Limb c = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -199,16 +143,6 @@ Limb AddMul1Portable(Limb* r, const Limb* a, size_t n, Limb b) {
     c = Limb(p1 >> 64);
   }
   return c;
-}
-
-Limb MpnAddMul1(Limb* r, const Limb* a, size_t n, Limb b) {
-  if (x86::UseMulxAdx()) return x86::AddMul1(r, a, n, b);
-  return AddMul1Portable(r, a, n, b);
-}
-
-Limb MpnSubMul1(Limb* r, const Limb* a, size_t n, Limb b) {
-  if (x86::UseMulxAdx()) return x86::SubMul1(r, a, n, b);
-  return SubMul1Portable(r, a, n, b);
 }
 
 Limb SubMul1Portable(Limb* r, const Limb* a, size_t n, Limb b) {

@@ -1,7 +1,9 @@
-// Division: by one limb with a precomputed reciprocal, and Knuth's long
-// division with three-by-two quotient estimates (exact for the top limbs, so
-// the add-back step runs at most once per quotient limb).
+// Division: by one limb with a precomputed reciprocal, Knuth's long division
+// with three-by-two quotient estimates (exact for the top limbs, so the
+// add-back step runs at most once per quotient limb), and above a measured
+// size divide and conquer, which turns most of the work into products.
 #include "arith/mpn.h"
+#include "arith/mpn_school_div.h"
 
 namespace kalmir {
 
@@ -100,41 +102,96 @@ void MpnDivExact1(Limb* q, const Limb* a, size_t n, Limb d) {
 
 namespace {
 
-// Schoolbook division of np (nn limbs, top dn limbs below d) by the
-// normalised d (dn >= 2 limbs): the quotient's nn - dn limbs to q (if not
-// null), the remainder left in np[0..dn).
-void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn) {
-  Limb d1 = d[dn - 1], d0 = d[dn - 2];
-  Limb v = Reciprocal3by2(d1, d0);
-  Limb n1 = np[nn - 1];  // top limb of the window, kept in a register
-  for (size_t i = nn - dn; i-- > 0;) {
-    Limb* w = np + i;  // window w[0..dn], w[dn] held in n1
-    Limb qi;
-    if (n1 == d1 && w[dn - 1] == d0) {
-      qi = ~Limb(0);
-      MpnSubMul1(w, d, dn, qi);
-      n1 = w[dn - 1];
-    } else {
-      Limb r1, r0;
-      qi = Div3by2(r1, r0, n1, w[dn - 1], w[dn - 2], d1, d0, v);
-      Limb cy = MpnSubMul1(w, d, dn - 2, qi);
-      Limb cy1 = r0 < cy;
-      r0 -= cy;
-      cy = r1 < cy1;
-      r1 -= cy1;
-      w[dn - 2] = r0;
-      if (cy != 0) {  // the estimate was one too large: add the divisor back
-        r1 += d1 + MpnAddN(w, w, d, dn - 1);
-        --qi;
-      }
-      n1 = r1;
-    }
-    if (q != nullptr) q[i] = qi;
+inline void SchoolDivide(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v) {
+  detail::gKernels.schoolDivide(q, np, nn, d, dn, v);
+}
+
+// What the divide-and-conquer steps share: the reciprocal of the divisor's
+// top limbs (every sub-divisor is a top part of it, so one serves all), room
+// for a product of the divisor's length and the product's own scratch.
+struct DcWork {
+  Limb v;
+  Limb* product;
+  Limb* mulScratch;
+};
+
+// The schoolbook step of a block whose top dn limbs may reach d (they stay
+// below 2d): d is taken off once first, and that quotient bit returned.
+Limb SchoolDivideTop(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v) {
+  Limb* top = np + nn - dn;
+  Limb qh = MpnCmpN(top, d, dn) >= 0;
+  if (qh) MpnSubN(top, top, d, dn);
+  SchoolDivide(q, np, nn, d, dn, v);
+  return qh;
+}
+
+// The quotient q (qn limbs, top bit qh) of w by d (n limbs) was found from
+// w's top limbs and d's top n - ln limbs, and w[ln, n) already holds that
+// division's remainder: takes q d[0, ln) off w[0, n) and corrects the
+// estimate (at most twice too large) by adding d back. Returns the corrected
+// top bit; w keeps the remainder.
+Limb TakeOffLowProduct(Limb* w, Limb* q, size_t qn, Limb qh, const Limb* d, size_t ln,
+                       const DcWork& dc) {
+  size_t n = qn + ln;
+  if (qn >= ln) {
+    MpnMul(dc.product, q, qn, d, ln, dc.mulScratch);
+  } else {
+    MpnMul(dc.product, d, ln, q, qn, dc.mulScratch);
   }
-  np[dn - 1] = n1;
+  Limb cy = MpnSubN(w, w, dc.product, n);
+  if (qh != 0) cy += MpnSubN(w + qn, w + qn, d, ln);
+  while (cy != 0) {
+    qh -= MpnSub1(q, q, qn, 1);
+    cy -= MpnAddN(w, w, d, n);
+  }
+  return qh;
+}
+
+// np[0, 2n) / d (n limbs, normalised), np's top n limbs below 2d: the
+// quotient's low n limbs to q, its top bit returned, the remainder left in
+// np[0, n). Each half of the quotient comes from dividing by the top half of
+// d, and the products with the rest of d are multiplications, so the work
+// follows the speed of MpnMul.
+Limb DivideBlock(Limb* q, Limb* np, const Limb* d, size_t n, const DcWork& dc) {
+  if (n < kDivDcThreshold) return SchoolDivideTop(q, np, 2 * n, d, n, dc.v);
+  size_t lo = n / 2, hi = n - lo;
+  Limb qh = DivideBlock(q + lo, np + 2 * lo, d + lo, hi, dc);
+  qh = TakeOffLowProduct(np + lo, q + lo, hi, qh, d, lo, dc);
+  Limb ql = DivideBlock(q, np + hi, d + hi, lo, dc);
+  TakeOffLowProduct(np, q, lo, ql, d, hi, dc);  // leaves no top bit: np[lo, n) < d
+  return qh;
+}
+
+// Divide and conquer over np (nn limbs, top dn limbs below d): the quotient
+// in blocks of dn limbs from the top, the first block taking the remainder
+// qn mod dn (the top limbs of the window by the top limbs of d, then the
+// product with the rest). The quotient goes to q, or block by block to
+// scratch when q is null.
+void DivideLong(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, const DcWork& dc,
+                Limb* qBlock) {
+  size_t qn = nn - dn;
+  size_t k = qn % dn == 0 ? dn : qn % dn;
+  size_t pos = qn - k;
+  Limb* qb = q != nullptr ? q + pos : qBlock;
+  if (k == dn) {
+    DivideBlock(qb, np + pos, d, dn, dc);
+  } else if (k < kDivDcThreshold) {
+    SchoolDivide(qb, np + pos, dn + k, d, dn, dc.v);
+  } else {
+    Limb qh = DivideBlock(qb, np + pos + dn - k, d + dn - k, k, dc);
+    TakeOffLowProduct(np + pos, qb, k, qh, d, dn - k, dc);
+  }
+  while (pos > 0) {
+    pos -= dn;
+    DivideBlock(q != nullptr ? q + pos : qBlock, np + pos, d, dn, dc);
+  }
 }
 
 }  // namespace
+
+void SchoolDividePortable(Limb* q, Limb* np, size_t nn, const Limb* d, size_t dn, Limb v) {
+  detail::SchoolDivideWith<SubMul1Portable>(q, np, nn, d, dn, v);
+}
 
 void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t dn,
               Limb* scratch) {
@@ -159,7 +216,16 @@ void MpnDivQR(Limb* q, Limb* r, const Limb* a, size_t an, const Limb* d, size_t 
     MpnLshift(dd, d, dn, s);
     np[an] = MpnLshift(np, a, an, s);
   }
-  SchoolDivide(q, np, an + 1, dd, dn);
+  Limb v = Reciprocal3by2(dd[dn - 1], dd[dn - 2]);
+  size_t nn = an + 1;
+  if (dn < kDivDcThreshold || nn - dn < kDivDcThreshold) {
+    SchoolDivide(q, np, nn, dd, dn, v);
+  } else {
+    Limb* qBlock = np + nn;
+    Limb* product = qBlock + dn;
+    DcWork dc{v, product, product + dn};
+    DivideLong(q, np, nn, dd, dn, dc, qBlock);
+  }
   if (r == nullptr) return;
   if (s == 0) {
     MpnCopy(r, np, dn);

@@ -48,6 +48,11 @@ void Console::SetFileSink(uint8_t deviceBit, OutputSink* sink) {
   if (i >= 0) sinks_[i] = sink;
 }
 
+OutputSink* Console::fileSink(uint8_t deviceBit) const {
+  int i = SinkIndex(deviceBit);
+  return i >= 0 ? sinks_[i] : nullptr;
+}
+
 void Console::WriteSink(int index, uint8_t bit, uint8_t c) {
   OutputSink* sink = sinks_[index];
   if (sink && sink->Write(c)) return;
@@ -106,22 +111,22 @@ void Console::ScreenControl(uint8_t c) {
       ShowCursor();
       break;
     case 0x12:
-      if (typing_) Navigate(&EditorActions::PageBack);
+      if (typing_) RunEditorAction(&EditorActions::PageBack);
       break;
     case 0x16:
       insertMode = !insertMode;
       ShowCursor();
       break;
     case 0x17:
-      Navigate(&EditorActions::LineBack);
+      RunEditorAction(&EditorActions::LineBack);
       backend_.FlushTypeAhead();
       break;
     case 0x1A:
-      Navigate(&EditorActions::LineForward);
+      RunEditorAction(&EditorActions::LineForward);
       backend_.FlushTypeAhead();
       break;
     case 0x1C:
-      if (actions_) actions_->Help();
+      RunEditorAction(&EditorActions::Help);
       break;
     default:
       screen_.Control(c);
@@ -129,19 +134,17 @@ void Console::ScreenControl(uint8_t c) {
   }
 }
 
-// A program line's text may hold these control codes as raw bytes. When a
-// navigation lists such a line, they do nothing: another navigation started
-// from inside would list the line again, without end.
-void Console::Navigate(void (EditorActions::*action)()) {
-  if (!actions_ || navigating_) return;
-  navigating_ = true;
-  try {
-    (actions_->*action)();
-  } catch (...) {
-    navigating_ = false;
-    throw;
-  }
-  navigating_ = false;
+// An editor action lists program lines through this console; a control code
+// inside a listed line (a string literal can hold any byte) must not start
+// another action from within it, or the listing would call itself forever.
+void Console::RunEditorAction(void (EditorActions::*action)()) {
+  if (!actions_ || inEditorAction_) return;
+  inEditorAction_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{inEditorAction_};
+  (actions_->*action)();
 }
 
 void Console::SetCursor(int col, int row) { screen_.SetCursor(col, row); }
@@ -257,6 +260,27 @@ ScreenView Console::View() const {
 }
 
 void Console::Present() { backend_.Present(View()); }
+
+void Console::StreamText(std::string_view line) {
+  TextStream* s = backend_.stream();
+  if (s == nullptr) return;
+  screen_.EndStreamLine();
+  for (char c : line) s->Put(uint8_t(c));
+  s->Put('\n');
+}
+
+void Console::RunOutside(const std::function<void()>& outside) {
+  Flush();
+  backend_.Suspend();
+  try {
+    outside();
+  } catch (...) {
+    backend_.Resume();
+    throw;
+  }
+  backend_.HoldOutput();
+  backend_.Resume();
+}
 
 void Console::Service() {
   backend_.Service(View());

@@ -36,6 +36,11 @@ class OutputSink {
   virtual void Close() = 0;
 };
 
+// The control code the editor gives an extended key (by its scan code):
+// the cursor keys 0x05, 0x18, 0x13, 0x04 (up, down, left, right), Home 0x11,
+// Ins 0x16, Del 0x07, ...; a key without a meaning of its own acts as 0x06.
+uint8_t EditingCodeOf(uint8_t scan);
+
 // What the pause/break poll saw.
 enum class PollResult { None, Break };
 
@@ -79,6 +84,7 @@ class Console {
   // nullptr removes it. A file device whose bit is set without a sink fails
   // as a write to a closed file does.
   void SetFileSink(uint8_t deviceBit, OutputSink* sink);
+  OutputSink* fileSink(uint8_t deviceBit) const;
   bool printerUsed = false;            // something went to the printer since the last `end`
   // The characters being sent come from a string value: graphics text reads
   // "^", "_" and the backslash in them as script marks.
@@ -149,6 +155,7 @@ class Console {
   void SetEditorActions(EditorActions* actions) { actions_ = actions; }
   bool typing() const { return typing_; }   // inside ReadLine
   bool editsLines() const { return backend_.editsLines(); }
+  CodePage codePage() const { return backend_.codePage(); }
   // What the print-screen key does (the screen dump); until one is set the
   // key is taken and nothing happens.
   void SetPrintScreenHandler(std::function<void()> handler) { printScreen_ = std::move(handler); }
@@ -161,6 +168,15 @@ class Console {
   // line start and line end. Service() answers it.
   bool attention() const { return attention_->load(std::memory_order_relaxed); }
   void Service();
+
+  // Runs `outside` (another program) with the terminal handed over: output
+  // is written out first, the back end suspended around it, and where the
+  // full screen would cover that program's output it stays until a key.
+  void RunOutside(const std::function<void()>& outside);
+  // A host that shows the screen as a stream: `line` on a line of its own
+  // there, outside the screen model (a window drawn over the model).
+  void StreamText(std::string_view line);
+  bool hasTerminal() const { return backend_.hasTerminal(); }
 
   // Suppresses the echo of typed keys on the output stream (scripts).
   bool quiet = false;
@@ -178,7 +194,7 @@ class Console {
   void PutToOthers(uint8_t c);         // every device of `mask` but the screen
   void WriteSink(int index, uint8_t bit, uint8_t c);
   void ScreenControl(uint8_t c);
-  void Navigate(void (EditorActions::*action)());   // one navigation, never nested
+  void RunEditorAction(void (EditorActions::*action)());
   ScreenView View() const;
   void Present();
   int NextEditorKey();
@@ -199,7 +215,7 @@ class Console {
   OutputSink* sinks_[4] = {};          // print file, lprint file, data file, graphics text
   EditorActions* actions_ = nullptr;
   bool typing_ = false;
-  bool navigating_ = false;           // inside an EditorActions navigation
+  bool inEditorAction_ = false;   // an editor action is listing lines
   const std::atomic<bool>* attention_;
   std::function<void()> printScreen_;
   bool dumping_ = false;               // a screen dump runs: the key does not start another

@@ -11,9 +11,11 @@ namespace {
 
 constexpr int kMaxLineRows = 5;
 
+}  // namespace
+
 // Extended keys by scan code; F1-F10 (0x3B-0x44) start their strings and
 // every key not listed acts as 0x06.
-uint8_t ExtendedCode(uint8_t scan) {
+uint8_t EditingCodeOf(uint8_t scan) {
   switch (scan) {
     case 0x48: return 0x05;   // Up
     case 0x50: return 0x18;   // Down
@@ -31,6 +33,8 @@ uint8_t ExtendedCode(uint8_t scan) {
     default: return 0x06;
   }
 }
+
+namespace {
 
 // Echoes typed keys (into the shadow always, into the stream by the echo
 // rule) for as long as a line is being read, and tells the back end that
@@ -61,7 +65,7 @@ class TypingScope {
 int Console::TranslateExtended(int key) {
   uint8_t scan = KeyScan(key);
   if (scan >= 0x3B && scan <= 0x44) return keys_.Start(scan - 0x3B + 1);
-  return ExtendedCode(scan);
+  return EditingCodeOf(scan);
 }
 
 // The next key for the editor: the rest of a function-key string first,

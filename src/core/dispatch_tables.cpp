@@ -4,6 +4,8 @@
 #include "core/statement_loop.h"
 #include "core/trace.h"
 #include "editor/edit_commands.h"
+#include "editor/help_window.h"
+#include "exec/blocks.h"
 #include "exec/conditionals.h"
 #include "exec/console_statements.h"
 #include "exec/control_flow.h"
@@ -16,8 +18,15 @@
 #include "ext/graphics_handlers.h"
 #include "ext/graphics_mode.h"
 #include "ext/machine_statements.h"
+#include "ext/mode_statements.h"
+#include "files/data_files.h"
+#include "files/direct_files.h"
+#include "files/directory_listing.h"
+#include "files/disk_commands.h"
+#include "files/freeze_commands.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
+#include "files/text_commands.h"
 #include "funcs/function_table.h"
 #include "funcs/packed_functions.h"
 #include "funcs/poly_functions.h"
@@ -45,7 +54,8 @@ void CommandOrAssignment(Interp& I) {
   if (t == tok::fn::kMember) return MemberAssignment(I);
   if (t == tok::fn::kCoeff) return CoeffAssignment(I);
   if (t == tok::fn::kEma) return EmaAssignment(I);
-  // not implemented yet: assignments to file1( to file3(
+  if (t == tok::fn::kFile1 || t == tok::fn::kFile2 || t == tok::fn::kFile3)
+    return DirectFileAssignment(I, t);
   Raise(ErrorCode::SyntaxError);
 }
 
@@ -94,6 +104,7 @@ DispatchTables MakeTables() {
   S(tok::kNeg, NegStatement);
   S(tok::kSwap, SwapStatement);
   S(tok::kReduce, ReduceStatement);
+  S(tok::kBlock, BlockStatement);
 
   // ---- Control flow (exec/loops.h, exec/conditionals.h, exec/control_flow.h) ----
   S(tok::kFor, ForStatement);
@@ -149,6 +160,17 @@ DispatchTables MakeTables() {
   C(tok::cmd::kAsave, AsaveCommand);
   C(tok::cmd::kAppend, AppendCommand);
   C(tok::cmd::kBload, BloadCommand);
+  C(tok::cmd::kDelete, DeleteCommand);
+  C(tok::cmd::kRenum, RenumCommand);
+  C(tok::cmd::kVchg, VchgCommand);
+  C(tok::cmd::kVlist, VlistCommand);
+  C(tok::cmd::kLvlist, LvlistCommand);
+  C(tok::cmd::kVxref, VxrefCommand);
+  C(tok::cmd::kLvxref, LvxrefCommand);
+  C(tok::cmd::kXref, XrefCommand);
+  C(tok::cmd::kLxref, LxrefCommand);
+  C(tok::cmd::kFreeze, FreezeCommand);
+  C(tok::cmd::kMelt, MeltCommand);
 
   // ---- The screen editor (editor/edit_commands.h) ----
   C(tok::cmd::kEdit, EditCommand);
@@ -166,6 +188,17 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kKey - 0x80] = KeyStatement;
 
   // ---- Data files and redirection (files/) ----
+  C(tok::cmd::kOpen, OpenCommand);
+  C(tok::cmd::kClose, CloseCommand);
+
+  // ---- Directory and DOS commands (files/) ----
+  C(tok::cmd::kDir, FilesCommand);
+  C(tok::cmd::kLdir, LfilesCommand);
+  C(tok::cmd::kKill, KillCommand);
+  C(tok::cmd::kSet, SetCommand);
+  t.extStatement[tok::ext::kRename - 0x80] = RenameStatement;
+  t.extStatement[tok::ext::kDoscmd - 0x80] = DoscmdStatement;
+  t.extStatement[tok::ext::kHelp - 0x80] = HelpStatement;
 
   // ---- Extended statements (ext/) ----
   InstallGraphicsHandlers(t);
@@ -174,6 +207,13 @@ DispatchTables MakeTables() {
   t.extStatement[tok::ext::kPokew - 0x80] = PokewStatement;
   t.extStatement[tok::ext::kPokes - 0x80] = PokesStatement;
   t.extStatement[tok::ext::kOut - 0x80] = OutStatement;
+  t.extStatement[tok::ext::kOn - 0x80] = OnStatement;
+  t.extStatement[tok::ext::kError - 0x80] = KeywordOnlyStatement;
+  t.extStatement[tok::ext::kCreate - 0x80] = KeywordOnlyStatement;
+  t.extStatement[tok::ext::kSchool - 0x80] = SchoolStatement;
+  // key and pause: the text screen above; modulus: funcs/function_table.cpp;
+  // gsave to roll: ext/graphics_handlers.cpp.
+  // not implemented yet: rename, help, doscmd (directory commands)
 
   // ---- Expanded-memory arrays (ext/ema_arrays.h) ----
   C(tok::cmd::kUseema, UseemaCommand);

@@ -7,6 +7,7 @@
 #include "arith/decimal.h"
 #include "core/statement_loop.h"
 #include "exec/labels.h"
+#include "exec/routines.h"
 #include "files/file_table.h"
 #include "files/program_files.h"
 #include "host/error.h"
@@ -32,18 +33,12 @@ bool AtStatementEnd(uint8_t b) {
   return b == tok::kEol || b == tok::kColon || b == tok::kEndif;
 }
 
-// `cont` cannot resume inside an expression: the evaluation that called the
-// user function no longer exists once the input cycle has taken over.
-bool InsideExpressionCall(const Interp& I) {
-  for (int i = 0; i < I.routineDepth; ++i)
-    if (I.routines[i].inExpression) return true;
-  return false;
-}
-
 }  // namespace
 
 void BreakAt(Interp& I, uint16_t p) {
   I.con.FlushTypeAhead();
+  // `cont` cannot resume inside an expression: the evaluation that called
+  // the user function no longer exists once the input cycle has taken over.
   if (InsideExpressionCall(I)) {
     I.cont = Continuation{};
   } else {
@@ -75,15 +70,15 @@ void RunCommand(Interp& I) {
   bool insideEvaluation = InsideExpressionCall(I);
   I.directLine = false;
   uint8_t b = PeekItem(I);
-  if (b != tok::kEol && b != tok::kColon) {
-    // A file name: load that program (also from a running program), then
-    // start it with the output routing reset and the default precision.
+  if ((b != tok::kEol && b != tok::kColon) || I.text.Empty()) {
+    // A file name (or, for an empty program, the file chosen on the
+    // selection screen): load that program (also from a running program),
+    // then start it with the output routing reset and the default precision.
     LoadProgramForRun(I);
     ResetRedirection(I);
     SetDefaults(I.prec);
-  } else {
-    if (I.text.Empty()) Raise(ErrorCode::NoFile);  // the file-selection screen is not built yet
-    if (!wasDirect) Raise(ErrorCode::CannotDo);
+  } else if (!wasDirect) {
+    Raise(ErrorCode::CannotDo);
   }
   InvalidateLabels(I);
   PrepareLabels(I);

@@ -171,6 +171,12 @@ void PrintHelp() {
       "  +                the grey plus is the plain +\n"
       "  End              end of the row (Ctrl-F)\n"
       "\n"
+      "doscmd \"command\" runs the command line through the host shell (/bin/sh -c)\n"
+      "in the current drive's directory, as it stands: nothing is quoted or\n"
+      "checked, so a program that builds the line runs whatever the line says.\n"
+      "doscmd alone starts $SHELL. The help key and help show the entries\n"
+      "built in from docs/help/.\n"
+      "\n"
       "exit status: 0 after system or the end of input; 1 after an error with\n"
       "--exit-on-error, when standard output cannot be written, or when start-up\n"
       "fails; 2 for an unknown option.\n"
@@ -324,6 +330,7 @@ int RunSession(const SessionSetup& setup) {
   Console con(*mem, keyboard, printer);
   con.quiet = setup.quiet;
   DosFiles files(setup.startDirectory, setup.environment);
+  files.AllowCommands(setup.runCommands);
   auto I = std::make_unique<Interp>(*mem, con);
   volatile std::sig_atomic_t ownBreakFlag = 0;
   I->files = &files;

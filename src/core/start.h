@@ -46,6 +46,9 @@ struct SessionSetup {
   // break flag is the session's own and nothing arms it.
   bool catchInterrupt = false;
   bool pauseListings = false;         // a quarter tick between listed lines (a watching user)
+  // doscmd may run host commands; a harness that types arbitrary input
+  // (the fuzzers) turns it off, and doscmd is then "Cannot do".
+  bool runCommands = true;
   // The expanded memory the EMS driver offers, in 16 KB pages; 0: no driver.
   uint32_t emsPages = ems::kDefaultPages;
   // The machine's memory to use, cleared to zero at the start as a new one

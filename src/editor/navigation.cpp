@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/help_window.h"
 #include "editor/program_lines.h"
 #include "text/line_store.h"
 
@@ -99,5 +100,7 @@ void PageForward(Interp& I) {
     ShowOnScreen(I, text, true);
   }
 }
+
+void ProgramNavigation::Help() { HelpAtCursor(I_); }
 
 }  // namespace kalmir

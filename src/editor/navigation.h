@@ -17,6 +17,7 @@ class ProgramNavigation final : public EditorActions {
   void PageBack() override;
   void LineBack() override;
   void LineForward() override;
+  void Help() override;
 
  private:
   Interp& I_;

@@ -1,6 +1,7 @@
 #include "exec/data.h"
 
 #include "exec/labels.h"
+#include "files/data_files.h"
 #include "host/error.h"
 #include "text/chars.h"
 #include "text/items.h"
@@ -84,8 +85,10 @@ void RestoreStatement(Interp& I) {
       I.readPos = LabelItemTarget(I, item);
       I.tp = uint16_t(item + 4 + I.mem.byte(uint16_t(item + 1)));
       break;
+    case tok::kHash:
+      RestoreDataFile(I);
+      break;
     default:
-      // not implemented yet: restore # (data files)
       Raise(ErrorCode::SyntaxError);
   }
   I.readInData = false;

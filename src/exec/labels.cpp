@@ -51,16 +51,6 @@ void InsertDefinition(Interp& I, const uint8_t* name, uint8_t length, uint16_t t
   ++I.labelCount;
 }
 
-// The label a record defines: its first item, after `def` and then `fn` if
-// present. Returns the position of the LabelItem, or 0.
-uint16_t DefinedLabel(const Memory& mem, uint16_t rec, bool allowDef) {
-  uint16_t p = LineRecordView::FirstItem(rec);
-  if (allowDef && mem.byte(p) == tok::kExtPrefix && mem.byte(uint16_t(p + 1)) == tok::ext::kDef)
-    p = uint16_t(p + 2);
-  if (mem.byte(p) == tok::kFn) ++p;
-  return mem.byte(p) == tok::kLabel ? p : 0;
-}
-
 void BuildLabels(Interp& I) {
   I.labelCount = 0;
   for (uint16_t rec = mm::kTextStart, next; (next = NextRecord(I.mem, rec)) != 0; rec = next) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arith/integer.h"
+#include "exec/blocks.h"
 #include "ext/ema_arrays.h"
 #include "funcs/clock_functions.h"
 #include "host/error.h"
@@ -14,9 +15,7 @@ namespace kalmir {
 
 namespace {
 
-// The operand of these statements: a variable reference. The array-block
-// forms (`clr block`, `swap block`, ...) are not implemented yet: array
-// blocks.
+// The operand of these statements: a variable reference.
 VarLocation Operand(Interp& I) {
   if (!tok::isVariable(PeekItem(I))) Raise(ErrorCode::SyntaxError);
   return ResolveVariable(I);
@@ -34,11 +33,18 @@ VarLocation OperandOrEmaElement(Interp& I) {
   return EmaElementLocation(I, ResolveEmaElement(I));
 }
 
-// Runs `each` on every operand of a list v[, v...].
+// Runs `each` on every operand of a list v[, v...], read by `operand`; a
+// list item `block` region goes to `blockForm` where the statement has one.
 template <typename F>
-void ForEachOperand(Interp& I, F&& each, VarLocation (*operand)(Interp&) = Operand) {
+void ForEachOperand(Interp& I, F&& each, VarLocation (*operand)(Interp&) = Operand,
+                    Handler blockForm = nullptr) {
   for (;;) {
-    each(operand(I));
+    if (blockForm && PeekItem(I) == tok::kBlock) {
+      ++I.tp;
+      blockForm(I);
+    } else {
+      each(operand(I));
+    }
     if (PeekItem(I) != tok::kComma) return;
     ++I.tp;
   }
@@ -106,7 +112,7 @@ void ClrStatement(Interp& I) {
     return ClrTimeStatement(I);
   }
   ForEachOperand(I, [&](const VarLocation& loc) { Memory::store16(I.mem.linear(loc.addr), 0); },
-                 OperandOrEmaElement);
+                 OperandOrEmaElement, ClearBlock);
 }
 
 void NegStatement(Interp& I) {
@@ -118,10 +124,14 @@ void NegStatement(Interp& I) {
       return;
     }
     NegateValue(ValueRef(p));
-  });
+  }, Operand, NegateBlock);
 }
 
 void SwapStatement(Interp& I) {
+  if (PeekItem(I) == tok::kBlock) {
+    ++I.tp;
+    return SwapBlock(I);
+  }
   if (AtEmaElement(I)) return SwapEmaElement(I);
   VarLocation a = Operand(I);
   Expect(I, tok::kComma);

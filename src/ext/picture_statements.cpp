@@ -12,6 +12,7 @@
 #include "ext/graphics_mode.h"
 #include "ext/picture_file.h"
 #include "files/file_name.h"
+#include "files/file_selection.h"
 #include "files/whole_file_save.h"
 #include "host/dos_files.h"
 #include "host/error.h"
@@ -118,15 +119,20 @@ void GloadStatement(Interp& I) {
   I.con.HideCursor();
   RequireWorkArea(I);
   FileName name = EvalPictureName(I);
-  // not implemented yet: the file-selection screen, which a missing name or
-  // a directory opens
-  if (name.outcome == NameOutcome::DirectoryOnly) Raise(ErrorCode::NoFile);
+  std::string file(name.view().substr(0, name.view().find('\0')));
+  // Without a name, or with a directory alone, the selection screen chooses.
+  if (name.outcome == NameOutcome::DirectoryOnly) {
+    FileChoice c = SelectFile(I, name.view(), {}, SelectionMode::Pictures);
+    if (c.result == FileChoice::Result::Cancelled) throw ToPrompt{true};
+    if (c.result == FileChoice::Result::NoFile) Raise(ErrorCode::NoFile);
+    file = c.name;
+  }
   I.con.PutString("gload \"");
-  I.con.PutString(name.view().substr(0, name.view().find('\0')));
+  I.con.PutString(HostTextForScreen(file, I.con.codePage()));
   I.con.Put('"');
   I.con.NewLine();
   FileHandle h = kNoHandle;
-  FileError e = I.files->Open(name.view(), OpenMode::Read, &h);
+  FileError e = I.files->Open(file, OpenMode::Read, &h);
   if (e == FileError::NotFound) Raise(ErrorCode::NoFile);
   if (e != FileError::None) Raise(ErrorCode::DiskError);
   std::vector<uint8_t> header = ReadBytes(I, h, kPictureHeaderBytes);

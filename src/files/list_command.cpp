@@ -1,7 +1,5 @@
 #include "files/list_command.h"
 
-#include "exec/labels.h"
-
 #include <string>
 
 #include "exec/labels.h"
@@ -56,27 +54,18 @@ uint16_t LastBound(Interp& I) {
   return w.value;
 }
 
-// Restores the output routing when the listing ends, however it ends.
-struct PrinterRouting {
-  Interp& I;
-  ~PrinterRouting() { I.con.mask &= uint8_t(~kDevPrinter); }
-};
-
-void ListLines(Interp& I, LineRange range) {
-  PrinterRouting routing{I};
+void ListLines(Interp& I, LineRange range, bool printer) {
+  ListingOutput output(I, printer);
   if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   UnbindJumps(I.mem, I.text);
   I.listEnd = range.last;
   ListOptions opt;
   opt.school = I.prec.school;
   opt.boundNames = I.text.variablesBound;
-  SystemTimeSource clock;
   std::string line;
   uint16_t rec = FindLine(I.mem, range.first).pos;
   for (uint16_t next; (next = LineRecordView::Link(I.mem, rec)) > rec; rec = next) {
-    if (I.listPauseNanos) clock.Sleep(I.listPauseNanos);
-    if (I.con.PollListing() == PollResult::Break) throw ToPrompt{true};
-    if (*I.breakArmed) I.listEnd = 0;   // the break handler ends the listing
+    if (!ListingPause(I)) I.listEnd = 0;
     if (LineRecordView::Number(I.mem, rec) > I.listEnd) break;
     I.con.CondNewLine();
     ListRecordInto(I.mem, rec, line, opt);
@@ -86,6 +75,20 @@ void ListLines(Interp& I, LineRange range) {
 }
 
 }  // namespace
+
+ListingOutput::ListingOutput(Interp& I, bool printer) : I_(I) {
+  if (printer) I.con.mask |= kDevPrinter;
+}
+
+ListingOutput::~ListingOutput() { I_.con.mask &= uint8_t(~kDevPrinter); }
+
+bool ListingPause(Interp& I) {
+  if (I.listPauseNanos) SystemTimeSource().Sleep(I.listPauseNanos);
+  if (I.con.PollListing() == PollResult::Break) throw ToPrompt{true};
+  return !*I.breakArmed;   // the break handler ends the listing
+}
+
+bool RangeGiven(const Interp& I) { return !AtStatementEnd(PeekItem(I)); }
 
 LineRange ParseLineRange(Interp& I) {
   LineRange r;
@@ -104,12 +107,8 @@ LineRange ParseLineRange(Interp& I) {
   return r;
 }
 
-void ListCommand(Interp& I) { ListLines(I, ParseLineRange(I)); }
+void ListCommand(Interp& I) { ListLines(I, ParseLineRange(I), false); }
 
-void LlistCommand(Interp& I) {
-  LineRange range = ParseLineRange(I);
-  I.con.mask |= kDevPrinter;
-  ListLines(I, range);
-}
+void LlistCommand(Interp& I) { ListLines(I, ParseLineRange(I), true); }
 
 }  // namespace kalmir

@@ -25,5 +25,28 @@ struct LineRange {
 // Raises "Syntax error" and "Undefined line number/label". `delete` uses
 // the same forms.
 LineRange ParseLineRange(Interp& I);
+// Whether the range forms give anything at the TextPointer (not the end of
+// the statement).
+bool RangeGiven(const Interp& I);
+
+// The output of a listing command: with `printer` the printer joins the
+// output routing; when the command ends, however it ends, the printer
+// leaves it again.
+class ListingOutput {
+ public:
+  ListingOutput(Interp& I, bool printer);
+  ~ListingOutput();
+  ListingOutput(const ListingOutput&) = delete;
+  ListingOutput& operator=(const ListingOutput&) = delete;
+
+ private:
+  Interp& I_;
+};
+
+// What a listing does between two of its lines: a short pause at a
+// terminal, then the keyboard check (Ctrl-S pauses until a key, Ctrl-C
+// ends the command with the "OK " prompt). False when the break handler
+// has asked the listing to end.
+bool ListingPause(Interp& I);
 
 }  // namespace kalmir

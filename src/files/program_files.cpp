@@ -1,5 +1,6 @@
 #include "files/program_files.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "files/file_table.h"
 #include "exec/labels.h"
 #include "files/file_name.h"
+#include "files/file_selection.h"
 #include "files/host_read.h"
+#include "files/name_argument.h"
 #include "files/program_image.h"
 #include "files/whole_file_save.h"
 #include "host/dos_files.h"
@@ -35,51 +38,6 @@ bool AtStatementEnd(uint8_t b) {
 uint16_t NextRecord(const Memory& mem, uint16_t rec) {
   uint16_t link = LineRecordView::Link(mem, rec);
   return link > rec ? link : 0;
-}
-
-std::span<const uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-// The string the name expression at the TextPointer gives.
-std::string EvalNameString(Interp& I) {
-  EvalExpression(I);
-  ValueRef v = TopValue(I);
-  if (v.type() != kTypeString) Raise(ErrorCode::IllegalParameter);
-  std::string s(reinterpret_cast<const char*>(v.data()), StringByteCount(v));
-  I.calc.Pop();
-  return s;
-}
-
-// not implemented yet: the file-selection screen, which load, append and
-// run open for a missing name, an empty one or a directory.
-[[noreturn]] void FileSelection() { Raise(ErrorCode::NoFile); }
-
-// Where a program is read from: a DOS name, or (the command-line tail) a
-// host path.
-struct ProgramSource {
-  FileName name;
-  const char* hostPath = nullptr;
-};
-
-// The name argument of load, append and run as a string.
-std::string ProgramNameArgument(Interp& I) {
-  if (AtStatementEnd(PeekItem(I))) FileSelection();
-  std::string s = EvalNameString(I);
-  if (s.empty()) FileSelection();
-  return s;
-}
-
-ProgramSource ResolveProgramName(Interp& I, const std::string& s, bool tail) {
-  ProgramSource src;
-  if (tail && I.tailProgram != nullptr && s == I.tailProgram) {
-    src.hostPath = I.tailProgram;
-    I.tailProgram = nullptr;
-    return src;
-  }
-  src.name = EvaluateProgramFileName(Bytes(s));
-  if (src.name.outcome == NameOutcome::DirectoryOnly) FileSelection();
-  return src;
 }
 
 // ---- Reading a program file ---------------------------------------------------------
@@ -119,19 +77,58 @@ ReadOutcome ReadTailProgram(const char* path, std::vector<uint8_t>& data) {
   return Finish(data, got);
 }
 
-ReadOutcome ReadProgramFile(Interp& I, const ProgramSource& src, std::vector<uint8_t>& data) {
-  ReadOutcome r = src.hostPath ? ReadTailProgram(src.hostPath, data)
-                               : ReadDosFile(*I.files, src.name.view(), data);
-  if (r == ReadOutcome::CannotOpen) FileSelection();
-  return r;
-}
-
 ErrorCode ReadError(ReadOutcome r) {
   switch (r) {
     case ReadOutcome::NotFound: return ErrorCode::NoFile;
-    case ReadOutcome::DiskError: return ErrorCode::DiskError;
-    default: return ErrorCode::TextAreaFull;
+    case ReadOutcome::TooLarge: return ErrorCode::TextAreaFull;
+    default: return ErrorCode::DiskError;
   }
+}
+
+// The name argument of load, append and run; none for no argument at all
+// or an empty string.
+std::optional<std::string> ProgramNameArgument(Interp& I) {
+  if (AtStatementEnd(PeekItem(I))) return std::nullopt;
+  std::string s = NameArgument(I);
+  if (s.empty()) return std::nullopt;
+  return s;
+}
+
+// The selection screen over the program files of `directory` that match
+// `pattern`; the choice is read, after `echo` and its name are shown.
+// Cancelling ends the command with the prompt; nothing to choose is
+// NotFound.
+ReadOutcome ReadChosenProgram(Interp& I, std::string_view directory, std::string_view pattern,
+                              std::string_view echo, std::vector<uint8_t>& data) {
+  FileChoice c = SelectFile(I, directory, pattern, SelectionMode::Programs);
+  if (c.result == FileChoice::Result::Cancelled) throw ToPrompt{true};
+  if (c.result == FileChoice::Result::NoFile) return ReadOutcome::NotFound;
+  I.con.PutString(echo);
+  I.con.Put('"');
+  I.con.PutString(HostTextForScreen(c.name, I.con.codePage()));
+  I.con.Put('"');
+  I.con.NewLine();
+  ReadOutcome r = ReadDosFile(*I.files, c.name, data);
+  return r == ReadOutcome::CannotOpen ? ReadOutcome::DiskError : r;
+}
+
+// Reads the program the argument names into `data`: the command-line tail
+// from the host; without a name, with a directory only, or with a name that
+// opens no file (a pattern, say), the file chosen on the selection screen.
+ReadOutcome ReadNamedProgram(Interp& I, const std::optional<std::string>& arg, bool tail,
+                             std::string_view echo, std::vector<uint8_t>& data) {
+  if (!arg) return ReadChosenProgram(I, {}, {}, echo, data);
+  if (tail && I.tailProgram != nullptr && *arg == I.tailProgram) {
+    const char* path = I.tailProgram;
+    I.tailProgram = nullptr;
+    return ReadTailProgram(path, data);
+  }
+  FileName name = EvaluateProgramFileName(AsBytes(*arg));
+  if (name.outcome == NameOutcome::DirectoryOnly)
+    return ReadChosenProgram(I, name.view(), {}, echo, data);
+  ReadOutcome r = ReadDosFile(*I.files, name.view(), data);
+  if (r != ReadOutcome::NotFound && r != ReadOutcome::CannotOpen) return r;
+  return ReadChosenProgram(I, name.directory(), name.baseName(), echo, data);
 }
 
 // ---- load ---------------------------------------------------------------------------
@@ -170,18 +167,17 @@ void FinishLoad(Interp& I, uint16_t end) {
 
 // Steps shared by load and run: tracing off, the text unbound, the edit
 // line 0, then the file read and placed from the start of the text area.
-void LoadProgram(Interp& I, bool tail) {
+void LoadProgram(Interp& I, bool tail, std::string_view echo) {
   if (I.hooks.leaveGraphics) I.hooks.leaveGraphics(I);
   I.trace = TraceState{};
   I.con.HideCursor();
-  std::string s = ProgramNameArgument(I);
+  std::optional<std::string> arg = ProgramNameArgument(I);
   UnbindVariables(I.mem, I.text);
   UnbindJumps(I.mem, I.text);
   I.currentLine = 0;
-  ProgramSource src = ResolveProgramName(I, s, tail);
 
   std::vector<uint8_t> data;
-  ReadOutcome r = ReadProgramFile(I, src, data);
+  ReadOutcome r = ReadNamedProgram(I, arg, tail, echo, data);
   if (r != ReadOutcome::Ok) FailLoad(I, ReadError(r));
   PlaceResult p = PlaceProgram(I.mem, mm::kTextStart, data);
   if (p.status == PlaceStatus::TextAreaFull) FailLoad(I, ErrorCode::TextAreaFull);
@@ -237,7 +233,7 @@ void WriteProgram(Interp& I, const FileName& name, bool textForm) {
   if (textForm) {
     ListOptions opt;
     opt.school = I.prec.school;
-    WriteWholeFile(I, name.view(), Bytes(ProgramText(I.mem, opt)));
+    WriteWholeFile(I, name.view(), AsBytes(ProgramText(I.mem, opt)));
   } else {
     std::vector<uint8_t> image = ProgramImage(I.mem);
     WriteWholeFile(I, name.view(), image);
@@ -246,8 +242,8 @@ void WriteProgram(Interp& I, const FileName& name, bool textForm) {
 
 void SaveProgram(Interp& I, bool textForm) {
   if (I.text.Empty()) Raise(ErrorCode::NoProgramToSave);
-  std::string s = EvalNameString(I);
-  FileName name = EvaluateProgramFileName(Bytes(s));
+  std::string s = NameArgument(I);
+  FileName name = EvaluateProgramFileName(AsBytes(s));
   if (name.outcome == NameOutcome::DirectoryOnly) NameFromClock(name, kProgramExtension);
   if (TakeTextMarker(I)) textForm = true;
   // The file holds names, not table handles. A program that saves itself
@@ -271,15 +267,15 @@ void SaveCommand(Interp& I) { SaveProgram(I, false); }
 void AsaveCommand(Interp& I) { SaveProgram(I, true); }
 
 void LoadCommand(Interp& I) {
-  LoadProgram(I, false);
+  LoadProgram(I, false, "load ");
   throw ToPrompt{true};
 }
 
-void LoadProgramForRun(Interp& I) { LoadProgram(I, true); }
+void LoadProgramForRun(Interp& I) { LoadProgram(I, true, "run "); }
 
 void AppendCommand(Interp& I) {
-  std::string s = ProgramNameArgument(I);
-  ProgramSource src = ResolveProgramName(I, s, false);
+  std::vector<uint8_t> data;
+  ReadOutcome r = ReadNamedProgram(I, ProgramNameArgument(I), false, "append ", data);
   Canonicalize(I.mem, I.text);
   ResetRunState(I);
   ClearVariables(I);
@@ -290,8 +286,6 @@ void AppendCommand(Interp& I) {
   for (uint16_t next; (next = NextRecord(I.mem, at)) != 0; at = next)
     last = LineRecordView::Number(I.mem, at);
 
-  std::vector<uint8_t> data;
-  ReadOutcome r = ReadProgramFile(I, src, data);
   if (r != ReadOutcome::Ok) FailAppend(I, at, ReadError(r));
   PlaceResult p = PlaceProgram(I.mem, at, data);
   switch (p.status) {

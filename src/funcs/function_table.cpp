@@ -21,6 +21,9 @@
 #include "funcs/transcendental_functions.h"
 #include "funcs/variadic.h"
 #include "funcs/width_functions.h"
+#include "files/data_files.h"
+#include "files/direct_files.h"
+#include "files/disk_commands.h"
 #include "host/error.h"
 #include "text/tokens.h"
 
@@ -182,6 +185,13 @@ void InstallFunctionHandlers(DispatchTables& t) {
   X(ext::kPeeks, PeeksFunction);
   X(ext::kVarptr, VarptrFunction);
   X(ext::kInp, InpFunction);
+
+  // Data files (files/data_files.h, files/direct_files.h).
+  F(fn::kEof, EofFunction);
+  F(fn::kFile1, File1Function);
+  F(fn::kFile2, File2Function);
+  F(fn::kFile3, File3Function);
+  X(ext::kExist, ExistFunction);
 
   // Error entries of the catalogue.
   F(fn::kFile1Bare, SyntaxErrorEntry);

@@ -33,6 +33,7 @@ class FdTextStream : public TextStream {
   // next character lands in, for a terminal as wide as the text.
   size_t column() const { return column_; }
   bool failed() const { return failed_; }
+  CodePage codePage() const { return cp_; }
 
  protected:
   void Deliver(const uint8_t* data, size_t n) override;
@@ -60,6 +61,7 @@ class BatchConsole : public ConsoleBackend {
   void FlushTypeAhead() override {}
   TextStream* stream() override { return &out_; }
   bool outputFailed() const override { return out_.failed(); }
+  CodePage codePage() const override { return out_.codePage(); }
 
  protected:
   // Reads more input into the buffer, after writing out pending output

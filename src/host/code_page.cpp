@@ -228,4 +228,40 @@ bool Utf8Reader::Feed(uint8_t b, uint32_t& ch) {
   return false;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that begins with b; 0 for a byte that
+// begins none.
+int Utf8Length(uint8_t b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::string HostTextForScreen(std::string_view text, CodePage cp) {
+  if (cp == CodePage::Bytes) return std::string(text);
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    uint8_t b = uint8_t(text[i]);
+    int n = Utf8Length(b);
+    bool whole = n > 0 && i + size_t(n) <= text.size();
+    uint32_t ch = n == 1 ? b : b & (0x7Fu >> n);
+    for (int k = 1; whole && k < n; ++k) {
+      uint8_t c = uint8_t(text[i + size_t(k)]);
+      whole = (c & 0xC0) == 0x80;
+      ch = ch << 6 | (c & 0x3F);
+    }
+    uint8_t bytes[2];
+    int m = whole ? EncodeChar(cp, ch, bytes) : 0;
+    if (m == 0) out += '?';
+    else out.append(reinterpret_cast<const char*>(bytes), size_t(m));
+    i += whole ? size_t(n) : 1;
+  }
+  return out;
+}
+
 }  // namespace kalmir

@@ -44,6 +44,11 @@ int EncodeChar(CodePage cp, uint32_t ch, uint8_t out[2]);
 
 void AppendUtf8(std::string& out, uint32_t ch);
 
+// A host name (UTF-8) as the screen's bytes in the code page, so that it is
+// shown as the host shows it: a character the code page lacks, or a byte
+// that is no UTF-8, becomes "?". Without a code page the bytes stay.
+std::string HostTextForScreen(std::string_view text, CodePage cp);
+
 // Output text in the code page as UTF-8, byte by byte (a Shift-JIS lead
 // byte waits for its trail byte).
 class Utf8Writer {

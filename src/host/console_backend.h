@@ -17,6 +17,8 @@
 #include <functional>
 #include <string_view>
 
+#include "host/code_page.h"
+
 namespace kalmir {
 
 // Thrown by the keyboard when its input has ended (batch mode, a terminal
@@ -100,6 +102,8 @@ class ConsoleBackend {
   // The text screen the host offers.
   virtual int columns() const { return 80; }
   virtual int rows() const { return 25; }
+  // The code page the screen's bytes are shown in.
+  virtual CodePage codePage() const { return CodePage::Bytes; }
 
   // ---- Keyboard ---------------------------------------------------------------
   // Whether a key can be read without waiting for the user. A batch host
@@ -161,6 +165,11 @@ class ConsoleBackend {
   // it) and takes it back, redrawing what it showed.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Whether keys come from a terminal that another program can be given.
+  virtual bool hasTerminal() const { return false; }
+  // Between Suspend and Resume, after the other program: a host whose
+  // screen would cover that program's output waits for a key first.
+  virtual void HoldOutput() {}
 
  protected:
   static inline const std::atomic<bool> kNeverAttention{false};

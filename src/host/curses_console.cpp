@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -258,6 +259,24 @@ void CursesConsole::Suspend() {
   def_prog_mode();
   endwin();
   DisarmTerminalSignals();
+}
+
+// The terminal is the shell's now (its own modes): one key, read without
+// echo and without waiting for a line, ends the wait.
+void CursesConsole::HoldOutput() {
+  static constexpr char kPrompt[] = "\r\n[press a key to return]";
+  if (::write(1, kPrompt, sizeof kPrompt - 1) < 0) return;
+  termios saved;
+  if (::tcgetattr(0, &saved) != 0) return;
+  termios once = saved;
+  once.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  once.c_cc[VMIN] = 1;
+  once.c_cc[VTIME] = 0;
+  ::tcsetattr(0, TCSANOW, &once);
+  char c;
+  while (::read(0, &c, 1) < 0 && errno == EINTR) {
+  }
+  ::tcsetattr(0, TCSANOW, &saved);
 }
 
 void CursesConsole::Resume() {

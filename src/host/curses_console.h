@@ -38,6 +38,7 @@ class CursesConsole final : public ConsoleBackend {
 
   int columns() const override { return kColumns; }
   int rows() const override { return kRows; }
+  CodePage codePage() const override { return cp_; }
 
   bool KeyWaiting() override { return input_.KeyWaiting(); }
   int PeekKey() override { return input_.PeekKey(); }
@@ -55,6 +56,8 @@ class CursesConsole final : public ConsoleBackend {
   void Flush() override;
   void Suspend() override;
   void Resume() override;
+  bool hasTerminal() const override { return true; }
+  void HoldOutput() override;
 
  private:
   struct Curses;   // the curses screen, kept out of this header

@@ -114,6 +114,7 @@ FileError DosFiles::Create(std::string_view name, FileHandle* handle) {
   if (h.leaf.empty() || h.isDirectory) return FileError::AccessDenied;
   std::string path = h.path();
   if (h.exists && IsReadOnly(path)) return FileError::AccessDenied;
+  ++writeGeneration_;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return FileErrorFromErrno(errno);
   return Adopt(fd, handle);
@@ -139,6 +140,7 @@ FileError DosFiles::Write(FileHandle h, std::span<const uint8_t> data, size_t* w
   *written = 0;
   int fd = Fd(h);
   if (fd < 0) return FileError::DiskError;
+  ++writeGeneration_;
   if (data.empty()) {
     off_t at = lseek(fd, 0, SEEK_CUR);
     if (at < 0 || ftruncate(fd, at) != 0) return FileErrorFromErrno(errno);

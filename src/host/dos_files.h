@@ -44,6 +44,7 @@ struct DirEntry {
   std::string name;     // the host name, with its extension
   uint8_t attributes = 0;
   uint32_t size = 0;    // saturated at 0xFFFFFFFF
+  bool regular = true;  // a regular file (not a directory, FIFO, device or socket)
 };
 
 // The state of a search between FindFirst and FindNext.
@@ -121,8 +122,26 @@ class DosFiles {
   // Free bytes on the host file system of a drive (0: the current drive).
   FileError FreeSpace(char drive, uint64_t* bytes) const;
 
+  // ---- commands (dos_files_shell.cpp) ----------------------------------------
+  // Runs a command line through the host shell, `/bin/sh -c command`, in
+  // the host directory of the current drive's current directory, and waits
+  // for it; an empty command starts the user's interactive shell ($SHELL,
+  // else /bin/sh). Running what the user typed is the point: the command is
+  // passed on as it stands. The child reads standard input only when
+  // `shareInput` (a terminal; otherwise it reads nothing); a Ctrl-C while it
+  // runs is the child's alone. DiskError when no shell could be started.
+  FileError RunShell(std::string_view command, bool shareInput);
+  // Off: RunShell runs nothing and reports DiskError.
+  void AllowCommands(bool allowed) { commandsAllowed_ = allowed; }
+
   // A fresh number for naming temporary files.
   uint32_t NextTemporaryNumber() { return ++temporaryCounter_; }
+
+  // Counts the writes through this layer (and the changes made outside it,
+  // by a command the user ran), so that bytes read ahead of a file can tell
+  // that they may be stale.
+  uint64_t writeGeneration() const { return writeGeneration_; }
+  void NoteOutsideChange() { ++writeGeneration_; }
 
  private:
   struct OpenFile {
@@ -135,6 +154,8 @@ class DosFiles {
   DriveTable drives_;
   std::array<OpenFile, kHandleCount> open_{};
   uint32_t temporaryCounter_ = 0;
+  uint64_t writeGeneration_ = 0;
+  bool commandsAllowed_ = true;
 };
 
 // The attribute byte of a host entry: a file without the owner's write

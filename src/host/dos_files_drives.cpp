@@ -82,6 +82,13 @@ std::string DriveTable::CurrentDirectoryText(char drive) const {
   return s;
 }
 
+std::string DriveTable::CurrentHostDirectory() const {
+  const Drive& d = drives_[Index(0)];
+  std::string path = d.root;
+  for (const std::string& dir : d.dirs) path = JoinHostPath(path, dir);
+  return path;
+}
+
 FileError FindEntryIgnoringCase(const std::string& dirPath, std::string_view name,
                                 std::string* actual, bool* isDirectory) {
   struct stat st;

@@ -60,6 +60,8 @@ class DriveTable {
   FileError ChangeDirectory(std::string_view dosPath);
   // "X:\" and the directory below the root, components joined by "\".
   std::string CurrentDirectoryText(char drive = 0) const;
+  // The host path of the current drive's current directory.
+  std::string CurrentHostDirectory() const;
 
   FileError Resolve(std::string_view dosName, Lookup mode, HostName* out) const;
 

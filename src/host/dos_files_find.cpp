@@ -52,7 +52,7 @@ FileError DosFiles::FindFirst(std::string_view pattern, uint8_t mask, FindState*
     uint8_t attr = DosAttributes(name, st.st_mode);
     if (attr & filtered & ~mask) continue;
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu);
-    state->entries.push_back({std::string(name), attr, uint32_t(size)});
+    state->entries.push_back({std::string(name), attr, uint32_t(size), S_ISREG(st.st_mode)});
   }
   closedir(dir);
   std::sort(state->entries.begin(), state->entries.end(), EntryBefore);

@@ -28,6 +28,7 @@ class GraphicsConsole final : public ConsoleBackend {
 
   int columns() const override { return inner_.columns(); }
   int rows() const override { return inner_.rows(); }
+  CodePage codePage() const override { return inner_.codePage(); }
   bool KeyWaiting() override;
   int PeekKey() override;
   int ReadKey() override;
@@ -49,6 +50,8 @@ class GraphicsConsole final : public ConsoleBackend {
   void Flush() override { inner_.Flush(); }
   void Suspend() override { inner_.Suspend(); }
   void Resume() override { inner_.Resume(); }
+  bool hasTerminal() const override { return inner_.hasTerminal(); }
+  void HoldOutput() override { inner_.HoldOutput(); }
 
  private:
   bool windowOpen() const { return display_ && display_->isOpen(); }

@@ -48,6 +48,7 @@ class LineTerminal final : public ConsoleBackend {
   void Service(const ScreenView& view) override;
 
   TextStream* stream() override { return &out_; }
+  CodePage codePage() const override { return out_.codePage(); }
   bool outputFailed() const override { return out_.failed(); }
   bool showsTyping() const override { return editFd_ == outFd_; }
   bool editsLines() const override { return true; }
@@ -56,6 +57,7 @@ class LineTerminal final : public ConsoleBackend {
   void Flush() override { out_.Flush(); }
   void Suspend() override;
   void Resume() override;
+  bool hasTerminal() const override { return true; }
 
  private:
   LineTerminal(int inFd, int outFd, int editFd, CodePage cp, const termios& original);

@@ -26,4 +26,23 @@ constexpr bool IsNameChar(uint8_t c) {
 constexpr uint8_t ToUpper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 0x20) : c; }
 constexpr uint8_t ToLower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 0x20) : c; }
 
+// Orders two names of n bytes as names compare: ASCII letters without
+// regard to case, a double-byte character byte for byte, both bytes.
+// Negative, zero or positive.
+constexpr int CompareNames(const uint8_t* a, const uint8_t* b, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) {
+    uint8_t x = a[i], y = b[i];
+    if (IsLeadByte(x) && x == y && i + 1 < n) {
+      ++i;
+      x = a[i];
+      y = b[i];
+    } else {
+      x = ToUpper(x);
+      y = ToUpper(y);
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 }  // namespace kalmir::chars

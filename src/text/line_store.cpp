@@ -15,13 +15,7 @@ namespace {
 
 constexpr uint16_t kMinRecordBytes = kRecordHeaderBytes + 1;   // header and 0x0D
 
-// The record after `rec`, or 0 at the end of the program. A link that does
-// not lead forward (only a text changed with poke has one) also ends the
-// chain, so that no walk can loop.
-uint16_t NextRecord(const Memory& mem, uint16_t rec) {
-  uint16_t link = LineRecordView::Link(mem, rec);
-  return link > rec ? link : 0;
-}
+uint16_t NextRecord(const Memory& mem, uint16_t rec) { return LineRecordView::Next(mem, rec); }
 
 // Adds d to the link of `rec` and of every later record (before the bytes
 // move, so the chain is read at its old positions).
@@ -112,6 +106,14 @@ void RunPasses(Memory& mem, TextState& text, unsigned passes) {
 
 }  // namespace
 
+uint16_t DefinedLabel(const Memory& mem, uint16_t rec, bool allowDef) {
+  uint16_t p = LineRecordView::FirstItem(rec);
+  if (allowDef && mem.byte(p) == tok::kExtPrefix && mem.byte(uint16_t(p + 1)) == tok::ext::kDef)
+    p = uint16_t(p + 2);
+  if (mem.byte(p) == tok::kFn) ++p;
+  return mem.byte(p) == tok::kLabel ? p : 0;
+}
+
 FoundLine FindLine(const Memory& mem, uint16_t n) {
   uint16_t rec = mm::kTextStart;
   for (uint16_t next; (next = NextRecord(mem, rec)) != 0; rec = next) {
@@ -176,6 +178,26 @@ void StoreLine(Memory& mem, TextState& text, uint16_t record, uint16_t length) {
     if (!deleting) place(f.pos);
   }
   text.labelsValid = false;
+}
+
+bool DeleteLineRange(Memory& mem, TextState& text, uint16_t first, uint16_t last) {
+  const uint16_t from = FindLine(mem, first).pos;
+  // The first record to keep: the first one numbered above `last`, or the
+  // terminating zero word.
+  uint16_t keep = from;
+  for (uint16_t next; (next = NextRecord(mem, keep)) != 0 &&
+                      LineRecordView::Number(mem, keep) <= last;)
+    keep = next;
+  if (keep <= from) return false;
+  // A chain that a poke led past the end of the text is not followed.
+  if (keep >= text.end) Raise(ErrorCode::SystemError);
+  Canonicalize(mem, text);   // positions change: nothing may stay bound to them
+  const int removed = keep - from;
+  ShiftLinks(mem, keep, -removed);
+  MoveTail(mem, keep, text.end, -removed);
+  text.SetEnd(uint16_t(text.end - removed));
+  text.labelsValid = false;
+  return true;
 }
 
 void CopyToDirectLine(Memory& mem, uint16_t record, uint16_t length) {

@@ -18,7 +18,19 @@ struct LineRecordView {
   static uint16_t Number(const Memory& m, uint16_t rec) { return m.word(uint16_t(rec + 2)); }
   static uint8_t Indent(const Memory& m, uint16_t rec) { return m.byte(uint16_t(rec + 4)); }
   static uint16_t FirstItem(uint16_t rec) { return uint16_t(rec + kRecordHeaderBytes); }
+  // The record after `rec`, or 0 at the end of the program. A link that does
+  // not lead forward (only a text changed with poke has one) also ends the
+  // chain, so that no walk can loop.
+  static uint16_t Next(const Memory& m, uint16_t rec) {
+    uint16_t link = Link(m, rec);
+    return link > rec ? link : 0;
+  }
 };
+
+// The label a record defines: its first item when that is a LabelItem,
+// also after `fn`, and with `allowDef` after `def` and then `fn`. Returns
+// the position of the LabelItem, or 0.
+uint16_t DefinedLabel(const Memory& mem, uint16_t rec, bool allowDef);
 
 struct FoundLine {
   uint16_t pos = 0;      // the record found, or the terminating zero word
@@ -39,6 +51,12 @@ uint16_t RecordContaining(const Memory& mem, const TextState& text, uint16_t pos
 // first and marks the LabelTable invalid. Raises "Text area full" with the
 // program unchanged. The record may lie anywhere, the text area included.
 void StoreLine(Memory& mem, TextState& text, uint16_t record, uint16_t length);
+
+// Deletes the records numbered first..last (both included): the later
+// records and their links move down over them. Returns false when no
+// record lies in the range (nothing changes). The text is made canonical
+// first, since positions change.
+bool DeleteLineRange(Memory& mem, TextState& text, uint16_t first, uint16_t last);
 
 // Copies the items of a tokenized direct line (record at `record`, `length`
 // bytes, link word included) into the DirectLine: a count word (the bytes of

@@ -1,6 +1,6 @@
 #include "text/renumber.h"
 
-#include "text/items.h"
+#include "text/item_walk.h"
 #include "text/line_store.h"
 #include "text/tokens.h"
 
@@ -8,27 +8,10 @@ namespace kalmir {
 
 namespace {
 
-// The record after `rec`, or 0 at the end; a link that does not lead
-// forward ends the chain, so no walk can loop.
-uint16_t NextRecord(const Memory& mem, uint16_t rec) {
-  uint16_t link = LineRecordView::Link(mem, rec);
-  return link > rec ? link : 0;
-}
+uint16_t NextRecord(const Memory& mem, uint16_t rec) { return LineRecordView::Next(mem, rec); }
 
-// Tokens after which a line number is a reference: `required` when nothing
-// but a reference may follow.
-bool IsReferenceToken(uint8_t t, bool* required) {
-  switch (t) {
-    case tok::kGoto: case tok::kGosub: case tok::kRestore:
-      *required = true;
-      return true;
-    case tok::kThen: case tok::kElse:
-      *required = false;
-      return true;
-    default:
-      return false;
-  }
-}
+// After goto, gosub and restore nothing but a reference may follow.
+bool RequiresReference(uint8_t t) { return t != tok::kThen && t != tok::kElse; }
 
 bool IsLabelReference(uint8_t b) { return b == tok::kLabel || b == tok::kLabelBound; }
 
@@ -59,21 +42,14 @@ uint16_t FindExactLine(const Memory& mem, uint16_t from, uint16_t n) {
 }
 
 uint16_t BindLineReferences(Memory& mem, TextState& text, uint16_t from, uint16_t targetsFrom) {
-  for (uint16_t rec = from, next; (next = NextRecord(mem, rec)) != 0; rec = next) {
-    const uint16_t eol = uint16_t(next - 1);
-    uint16_t pos = LineRecordView::FirstItem(rec);
-    while (pos < eol) {
-      uint8_t b = mem.byte(pos);
-      if (b == tok::kEol || b == tok::kRem) break;
-      uint16_t after;
-      if (!SkipItemInLine(mem, pos, after) || after <= pos || after > eol) break;
-      bool required;
-      if (IsReferenceToken(b, &required) && !BindAt(mem, text, b, required, after, targetsFrom))
-        return after;
-      pos = after;
-    }
-  }
-  return 0;
+  uint16_t failed = 0;
+  ForEachItem(mem, from, [&](uint16_t, uint16_t pos) {
+    uint8_t t = mem.byte(pos);
+    if (failed != 0 || !IsLineReferenceToken(t)) return;
+    uint16_t ref = ItemAfter(mem, pos);
+    if (!BindAt(mem, text, t, RequiresReference(t), ref, targetsFrom)) failed = ref;
+  });
+  return failed;
 }
 
 uint32_t CountRecords(const Memory& mem, uint16_t from) {
@@ -88,6 +64,27 @@ void NumberRecords(Memory& mem, uint16_t from, uint16_t first, uint16_t step) {
     mem.setWord(uint16_t(rec + 2), n);
     n = uint16_t(n + step);
   }
+}
+
+RenumberOutcome RenumberProgram(Memory& mem, TextState& text, uint32_t first, uint32_t from) {
+  uint16_t bad = BindLineReferences(mem, text, mm::kTextStart, mm::kTextStart);
+  RenumberOutcome out;
+  if (bad != 0) {
+    out = {RenumberStatus::UndefinedLine, bad};
+  } else {
+    // The first record to renumber, and the number of the one before it.
+    uint16_t rec = mm::kTextStart, next;
+    uint32_t before = 0;
+    for (; (next = NextRecord(mem, rec)) != 0 && LineRecordView::Number(mem, rec) < from;
+         rec = next)
+      before = LineRecordView::Number(mem, rec);
+    if (next == 0 || first <= before || first + 10 * CountRecords(mem, rec) > 0xFFFF)
+      out.status = RenumberStatus::CannotDo;
+    else
+      NumberRecords(mem, rec, uint16_t(first), 10);
+  }
+  UnbindJumps(mem, text);   // the references take the numbers of their targets
+  return out;
 }
 
 }  // namespace kalmir

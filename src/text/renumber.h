@@ -38,4 +38,18 @@ void NumberRecords(Memory& mem, uint16_t from, uint16_t first, uint16_t step);
 // there is none.
 uint16_t FindExactLine(const Memory& mem, uint16_t from, uint16_t n);
 
+// `renum`: the records from the first one numbered at least `from` get the
+// numbers first, first + 10, ..., and every line reference of the program
+// follows its target. Refused, with every number unchanged, when a
+// reference names no line (UndefinedLine, `at` the reference), when no
+// record is numbered `from` or more, when `first` is not above the number
+// of the record before, or when first + 10 x (records renumbered) passes
+// 65535 (CannotDo).
+enum class RenumberStatus { Done, UndefinedLine, CannotDo };
+struct RenumberOutcome {
+  RenumberStatus status = RenumberStatus::Done;
+  uint16_t at = 0;
+};
+RenumberOutcome RenumberProgram(Memory& mem, TextState& text, uint32_t first, uint32_t from);
+
 }  // namespace kalmir

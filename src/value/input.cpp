@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/data_files.h"
 #include "files/redirection.h"
 #include "host/error.h"
 #include "host/memory_map.h"
@@ -158,8 +159,7 @@ void RunInput(Interp& I, bool wholeLine) {
 void InputStatement(Interp& I) {
   uint8_t b = PeekItem(I);
   if (b == tok::kEq) return RedirectInput(I);
-  // not implemented yet: data files (input #)
-  if (b == tok::kHash) Raise(ErrorCode::SyntaxError);
+  if (b == tok::kHash) return InputFromDataFile(I);
   RunInput(I, false);
 }
 

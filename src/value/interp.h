@@ -17,6 +17,7 @@
 #include "arith/arith.h"
 #include "arith/precision.h"
 #include "console/console.h"
+#include "files/file_table_state.h"
 #include "files/redirection_state.h"
 #include "host/clock.h"
 #include "host/expanded_memory.h"
@@ -208,6 +209,9 @@ struct Interp {
 
   VariableHeap heap;
   RedirectionState redirection;    // files of `print =`, `lprint =`, `input =`
+  FileTableState fileTable;        // the numbered and the direct data files
+  ReadAheadCache readAhead;        // what has been read ahead of the numbered input files
+  RenameChoice renameChoice;       // the file `rename` chose on the selection screen
   uint16_t polyModulus = 0;        // PolyModulus, 0 when none
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg

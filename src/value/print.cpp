@@ -1,5 +1,6 @@
 #include "value/print.h"
 
+#include "files/data_files.h"
 #include "files/redirection.h"
 #include "host/error.h"
 #include "host/printer.h"
@@ -98,6 +99,7 @@ int OutputColumn(Interp& I) {
   if (m & kDevPrinter) return I.con.printer().column();
   if (m & kDevPrintFile) return I.redirection.print.column;
   if (m & kDevLprintFile) return I.redirection.lprint.column;
+  if (m & kDevDataFile) return DataFileColumn(I);
   return 0;
 }
 
@@ -206,8 +208,7 @@ void PrintItemList(Interp& I, uint16_t statementStart, uint8_t maskBefore) {
 void PrintStatement(Interp& I) {
   uint8_t b = PeekItem(I);
   if (b == tok::kEq) return RedirectPrint(I);
-  // not implemented yet: data files (print #)
-  if (b == tok::kHash) Raise(ErrorCode::SyntaxError);
+  if (b == tok::kHash) return PrintToDataFile(I, uint16_t(I.tp - 1));
   PrintToDevices(I, uint16_t(I.tp - 1), I.con.printMask);
 }
 

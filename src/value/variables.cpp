@@ -151,6 +151,26 @@ uint16_t ElementWords(const Interp& I, uint8_t cls) {
   }
 }
 
+ArrayShape ArrayOf(Interp& I, uint16_t entry) {
+  const uint8_t* e = VariableEntry(I.mem, entry);
+  uint16_t storage = Memory::load16(e + kEntryValue);
+  if (storage == 0) Raise(ErrorCode::UndefinedVariable);
+  const uint8_t* block = I.mem.para(storage);
+  ArrayShape a;
+  a.cls = e[kEntryClass];
+  a.entry = entry;
+  a.dims = Memory::load16(block + array_block::kDimensions);
+  for (int k = 0; k < 3; ++k) {
+    a.maxIndex[k] = Memory::load16(block + array_block::MaxIndexOffset(k));
+    a.stride[k] = Memory::load16(block + array_block::StrideOffset(k));
+  }
+  uint16_t elemWords = ElementWords(I, a.cls);
+  a.base = Linear(storage) + kArrayHeaderBytes;
+  a.elementBytes = 2u * elemWords;
+  a.capacity = a.cls == tok::kVarShortArray ? 0 : uint16_t(elemWords - 1);
+  return a;
+}
+
 // ---- Binding -----------------------------------------------------------------------
 
 void BindProgram(Interp& I) {

@@ -92,4 +92,32 @@ int ReadArrayBounds(Interp& I, uint16_t* bounds);
 // Words of one element of an array class.
 uint16_t ElementWords(const Interp& I, uint8_t cls);
 
+// A dimensioned array as its block describes it, for statements that walk
+// many elements (array blocks): each dimension's maximum index and stride
+// (dimensions beyond d have maximum 0), and where element n lies.
+struct ArrayShape {
+  uint8_t cls = 0;         // 0x82, 0x84 or 0x86
+  uint16_t entry = 0;      // VariableTable index
+  int dims = 0;            // d, 1..3
+  uint16_t maxIndex[3] = {0, 0, 0};
+  uint16_t stride[3] = {0, 0, 0};
+  uint32_t base = 0;       // linear address of element 0
+  uint32_t elementBytes = 0;
+  uint16_t capacity = 0;   // data words an element holds; 0 for short elements
+
+  bool isShort() const { return cls == 0x82; }
+  uint32_t Address(uint32_t element) const { return base + element * elementBytes; }
+  VarLocation Element(uint32_t element) const {
+    VarLocation loc;
+    loc.cls = cls;
+    loc.entry = entry;
+    loc.addr = Address(element);
+    loc.capacity = capacity;
+    return loc;
+  }
+};
+// The array of an array class entry ("Undefined array/variable" when it is
+// not dimensioned).
+ArrayShape ArrayOf(Interp& I, uint16_t entry);
+
 }  // namespace kalmir

@@ -187,6 +187,7 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     setup.environment = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
     setup.ownDirectory = KALMIR_BINARY_DIR;   // the build tree holds the constants file
     setup.emsPages = 64;                       // 1 MB: a large dim ema( stays quick
+    setup.runCommands = false;                 // random input must not reach the host shell
     setup.onStarted = [](Interp& I) { I.tables = &CountedTables(); };
     result.status = RunSession(setup);
   }

@@ -152,5 +152,21 @@ def a_long_line_wraps_and_edits(kalmir, tmp):
         assert "-" + digits[:53] in " ".join(t.lines()), t.dump()
 
 
+
+@case
+def the_selection_screen_names_the_highlighted_file(kalmir, tmp):
+    for name in ("ONE.KM", "TWO.KM"):
+        with open(os.path.join(tmp, name), "w") as f:
+            f.write('10 print "%s"\n' % name)
+    with started(kalmir, tmp) as t:
+        t.line_in("load")
+        t.wait(lambda: "> ONE          1" in t.lines(), "the first entry named")
+        t.key("right")
+        t.wait(lambda: "> TWO          1" in t.lines(), "the highlight named after a move")
+        t.key("enter")
+        t.wait(lambda: 'load "TWO.KM"' in t.lines(), "the echo of the choice")
+        t.line_in("run")
+        t.wait(lambda: "TWO.KM" in t.lines(), "the program chosen ran")
+
 if __name__ == "__main__":
     main()

@@ -237,7 +237,7 @@ OK
 cls 4
 Illegal parameter 
 
-=== picture files: the Rewrite question, the "N" option, missing files
+=== picture files: the Rewrite question, the "N" option, missing files, the selection screen
 screen: line (600,150)-(620,160),1,"B"
 gsave "pic"
 gsave "pic"
@@ -249,7 +249,9 @@ gload "pic"
 print dot(610,150), dot(610,155)
 gload "nothere"
 gload
+%keys 1b
 gload ""
+%keys 0d
 gsave 5
 ---
 screen: line (600,150)-(620,160),1,"B"
@@ -275,9 +277,14 @@ gload "nothere"
 gload "nothere.KMP"
 No file 
 gload
-No file 
+pic         19  
+<RET>:select    <ESC>:cancel
+OK 
 gload ""
-No file 
+pic         19  
+<RET>:select    <ESC>:cancel
+gload "pic.KMP"
+OK 
 gsave 5
 Illegal parameter 
 

@@ -170,8 +170,8 @@ cont
  9 
 OK 
 
-=== input # is the data-file form
+=== input # is the data-file form: a number not opened for input
 input #1,a
 ---
 input #1,a
-Syntax error 
+Not yet opened 

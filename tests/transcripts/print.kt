@@ -278,11 +278,11 @@ Words for fractionals 4 (Decimals for display 19)
 |
 OK 
 
-=== print # is the data-file form
+=== print # is the data-file form: a number not opened for output
 print #1,2
 ---
 print #1,2
-Syntax error 
+Not yet opened 
 
 === lprint writes to the printer, with its own print zones; the program end adds a new line
 10 lprint 1;"a",2

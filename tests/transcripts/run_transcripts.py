@@ -17,6 +17,8 @@ standard output expected from batch mode, byte for byte (echoes included):
     ---
      1267650600228229401496703205376
     OK
+    %match REGEX                 (an output line that must match the regular expression,
+                                  for figures the host decides, such as free space)
     %no-eol                      (the output ends without a final line end)
     %exit 0                      (expected exit status, default 0)
     %expect-file NAME            (after the run, a file must hold these lines
@@ -35,6 +37,7 @@ before the comparison.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -58,6 +61,36 @@ class Case:
         self.absent_files = []
         self.timeout = 60
         self.keep_last_empty = False
+
+
+class Match:
+    """An expected output line given as a regular expression."""
+
+    def __init__(self, pattern):
+        self.regex = re.compile(pattern.encode("latin-1"))
+
+
+def lines_match(expected, out, eol):
+    """The output against the expected lines, %match lines as patterns."""
+    text = out
+    if eol and expected:
+        if not text.endswith(b"\n"):
+            return False
+        text = text[:-1]
+    got = text.split(b"\n") if expected else ([] if not text else [text])
+    if len(got) != len(expected):
+        return False
+    for want, line in zip(expected, got):
+        if isinstance(want, Match):
+            if not want.regex.fullmatch(line):
+                return False
+        elif line != want.encode("latin-1"):
+            return False
+    return True
+
+
+def shown_line(e):
+    return "%match " + e.regex.pattern.decode("latin-1") if isinstance(e, Match) else e
 
 
 def parse_hex(text):
@@ -133,6 +166,8 @@ def parse(path):
                 i = read_file_directive(line, "%expect-file", lines, i, case.expect_files)
             elif line.startswith("%#"):
                 pass
+            elif line.startswith("%match "):
+                case.expected.append(Match(line[7:]))
             elif line == "%empty":
                 case.expected.append("")
                 case.keep_last_empty = True
@@ -174,11 +209,11 @@ def run_case(kalmir, case):
         except subprocess.TimeoutExpired:
             return ["timed out"]
         out = proc.stdout if case.raw else strip_startup(proc.stdout)
-        expected = "\n".join(case.expected).encode("latin-1")
+        expected = "\n".join(shown_line(e) for e in case.expected).encode("latin-1")
         if case.expect_eol and case.expected:
             expected += b"\n"
         problems = []
-        if out != expected:
+        if not lines_match(case.expected, out, case.expect_eol):
             problems.append("output differs\n--- expected\n%s\n--- got\n%s\n--- stderr\n%s" %
                             (show(expected), show(out), show(proc.stderr)))
         if proc.returncode != case.exit_code:

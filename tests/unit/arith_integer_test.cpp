@@ -24,7 +24,9 @@ constexpr int kIllegal = int(ErrorCode::IllegalParameter);
 
 using BinaryOp = void (*)(Arith&, ValueRef, ValueRef);
 
-struct Kernel : ::testing::Test {
+// Every test runs once per kernel variant on the same operands.
+struct Kernel : ::testing::TestWithParam<KernelVariant> {
+  test::KernelVariantScope variant{GetParam()};
   Machine m;
   ValueRef a, b;
   std::mt19937_64 rng{20240611};
@@ -55,7 +57,7 @@ struct Kernel : ::testing::Test {
 
 // ---- The documented cases ---------------------------------------------------------
 
-TEST_F(Kernel, DivisionTable) {
+TEST_P(Kernel, DivisionTable) {
   struct Case { long a, b, q, r; } cases[] = {
       {-7, 2, -4, 1}, {7, -2, -3, 1}, {-7, -2, 4, 1}, {7, 2, 3, 1}, {6, 3, 2, 0},
       {5, 65536, 0, 5}, {-5, 65536, -1, 65531}, {0, 9, 0, 0}, {-65536, 65536, -1, 0},
@@ -71,7 +73,7 @@ TEST_F(Kernel, DivisionTable) {
   }
 }
 
-TEST_F(Kernel, DivisionErrors) {
+TEST_P(Kernel, DivisionErrors) {
   for (BinaryOp op : {IntDivMod, IntMod}) {
     Z q;
     EXPECT_EQ(Run(op, Z(5), Z(0), &q), kDivZero);
@@ -89,7 +91,7 @@ TEST_F(Kernel, DivisionErrors) {
   }
 }
 
-TEST_F(Kernel, AdditionGrowthAndLimit) {
+TEST_P(Kernel, AdditionGrowthAndLimit) {
   Z r;
   ASSERT_EQ(Run(IntAdd, Z(65535), Z(1), &r), 0);
   EXPECT_EQ(Words(a), (std::vector<uint16_t>{0x0002, 0x0000, 0x0001}));
@@ -110,7 +112,7 @@ TEST_F(Kernel, AdditionGrowthAndLimit) {
   EXPECT_EQ(ErrorOf([&] { SubWord(a, 1); }), kOverflow);
 }
 
-TEST_F(Kernel, WordHelpers) {
+TEST_P(Kernel, WordHelpers) {
   struct Case { long a; uint16_t w; long plus, minus; } cases[] = {
       {0, 7, 7, -7}, {5, 0, 5, 5}, {-3, 5, 2, -8}, {3, 5, 8, -2}, {-5, 5, 0, -10},
       {65535, 1, 65536, 65534}, {-65536, 1, -65535, -65537}, {0x10000, 0xFFFF, 0x1FFFF, 1},
@@ -134,7 +136,7 @@ TEST_F(Kernel, WordHelpers) {
   EXPECT_EQ(ErrorOf([&] { AddWord(a, 1); }), kIllegal);
 }
 
-TEST_F(Kernel, CompareTable) {
+TEST_P(Kernel, CompareTable) {
   struct Case { long a, b; int want; } cases[] = {
       {0, 0, kCmpEqual}, {0, 1, kCmpLess}, {0, -1, kCmpGreater}, {-1, 1, kCmpLess},
       {-2, -1, kCmpLess}, {-65536, -65535, kCmpLess}, {65536, 65535, kCmpGreater},
@@ -147,7 +149,7 @@ TEST_F(Kernel, CompareTable) {
   }
 }
 
-TEST_F(Kernel, NonPlainOperandsAreIllegal) {
+TEST_P(Kernel, NonPlainOperandsAreIllegal) {
   test::SetWords(a, {0x1004, 0x0001, 0x0001, 0x0001, 0x0003});  // 1/3
   FromZ(b, Z(2));
   EXPECT_EQ(ErrorOf([&] { IntAdd(m.ar, a, b); }), kIllegal);
@@ -158,7 +160,7 @@ TEST_F(Kernel, NonPlainOperandsAreIllegal) {
 
 // ---- Differential against GMP -----------------------------------------------------
 
-TEST_F(Kernel, AddSubEveryLength) {
+TEST_P(Kernel, AddSubEveryLength) {
   for (size_t la = 0; la <= 540; ++la) {
     for (int k = 0; k < 4; ++k) {
       size_t lb = k == 0 ? la : k == 1 ? rng() % 541 : k == 2 ? (la > 0 ? la - 1 : 0) : rng() % 5;
@@ -178,7 +180,7 @@ TEST_F(Kernel, AddSubEveryLength) {
   }
 }
 
-TEST_F(Kernel, MultiplyLengths) {
+TEST_P(Kernel, MultiplyLengths) {
   auto check = [&](size_t la, size_t lb) {
     Z x = Signed(la, rng() & 1), y = Signed(lb, rng() & 1), want, got;
     mpz_mul(want.z, x.z, y.z);
@@ -203,7 +205,7 @@ TEST_F(Kernel, MultiplyLengths) {
   check(13, 200);
 }
 
-TEST_F(Kernel, SquareLengths) {
+TEST_P(Kernel, SquareLengths) {
   for (size_t la = 0; la <= 272; ++la) {
     Z x = Signed(la, rng() & 1), want;
     mpz_mul(want.z, x.z, x.z);
@@ -218,7 +220,7 @@ TEST_F(Kernel, SquareLengths) {
   }
 }
 
-TEST_F(Kernel, DivModEveryLength) {
+TEST_P(Kernel, DivModEveryLength) {
   for (size_t la = 0; la <= 540; ++la) {
     for (int k = 0; k < 3; ++k) {
       size_t lb = k == 0 ? 1 + rng() % 540 : k == 1 ? 1 + rng() % (la + 1) : (la + 1) / 2 + 1;
@@ -241,7 +243,7 @@ TEST_F(Kernel, DivModEveryLength) {
 
 // Divisors whose top limb or word is 0x8000... followed by all ones force the
 // quotient estimate to be corrected (the add-back step).
-TEST_F(Kernel, DivisionAddBack) {
+TEST_P(Kernel, DivisionAddBack) {
   int checked = 0;
   for (size_t lb : {2, 3, 4, 5, 8, 9, 64, 135, 270}) {
     for (int t = 0; t < 20; ++t) {
@@ -265,7 +267,7 @@ TEST_F(Kernel, DivisionAddBack) {
   EXPECT_GT(checked, 100);
 }
 
-TEST_F(Kernel, CompareRandom) {
+TEST_P(Kernel, CompareRandom) {
   for (int t = 0; t < 3000; ++t) {
     size_t la = rng() % 541, lb = (t % 3 == 0) ? la : rng() % 541;
     Z x = Signed(la, rng() & 1), y = t % 5 == 0 ? x : Signed(lb, rng() & 1);
@@ -277,7 +279,7 @@ TEST_F(Kernel, CompareRandom) {
   }
 }
 
-TEST_F(Kernel, GcdDifferential) {
+TEST_P(Kernel, GcdDifferential) {
   for (size_t la = 0; la <= 540; la += 1 + rng() % 3) {
     for (int k = 0; k < 3; ++k) {
       size_t lb = k == 0 ? la : rng() % 541;
@@ -321,7 +323,7 @@ TEST_F(Kernel, GcdDifferential) {
 // Reals are magnitudes with P fraction words: sums are exact, a product of two
 // reals drops P words (truncating the magnitude), a real times an integer
 // keeps all of them.
-TEST_F(Kernel, RealProductsTruncate) {
+TEST_P(Kernel, RealProductsTruncate) {
   for (uint16_t p : {2, 4, 9, 100}) {
     m.prec.point = p;
     for (int t = 0; t < 200; ++t) {
@@ -364,7 +366,7 @@ TEST_F(Kernel, RealProductsTruncate) {
   EXPECT_EQ(Words(a), (std::vector<uint16_t>{0x4005, 0, 0, 0, 0x4000, 0x0002}));
 }
 
-TEST_F(Kernel, RealSumsCarryTheirBits) {
+TEST_P(Kernel, RealSumsCarryTheirBits) {
   m.prec.point = 4;
   // 1.5 + (-2.25) = -0.75: the larger operand supplies sign and real bit.
   test::SetWords(a, {0x4005, 0, 0, 0, 0x8000, 0x0001});
@@ -382,7 +384,7 @@ TEST_F(Kernel, RealSumsCarryTheirBits) {
 }
 
 // B may be the very value A (an operation of a value with itself).
-TEST_F(Kernel, OperandsMayAlias) {
+TEST_P(Kernel, OperandsMayAlias) {
   for (size_t n : {1, 3, 7, 60, 270}) {
     Z x = test::MakeMagnitude(rng, n, Shape::Random), want;
     FromZ(a, x);
@@ -404,7 +406,40 @@ TEST_F(Kernel, OperandsMayAlias) {
   }
 }
 
-TEST_F(Kernel, CorruptLengthIsOverflowNotOverrun) {
+// Equal operands in two slots (x * x as an expression forms it) are squared;
+// operands equal but for one word, or for the sign, must not be.
+TEST_P(Kernel, EqualOperandsInTwoSlots) {
+  for (size_t n : {5, 8, 60, 199, 270, 271}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      Z x = test::MakeMagnitude(rng, n, test::PickShape(rng)), y = x, want;
+      if (variant == 1) mpz_neg(y.z, y.z);
+      if (variant == 2) mpz_setbit(y.z, rng() % (16 * n - 1));  // one word differs
+      if (variant == 3) mpz_neg(x.z, x.z), mpz_neg(y.z, y.z);
+      mpz_mul(want.z, x.z, y.z);
+      Z got;
+      int e = Run(IntMul, x, y, &got);
+      if (2 * n > 541 || want.words() > 540) {
+        EXPECT_EQ(e, kOverflow) << n;
+      } else {
+        ASSERT_EQ(e, 0) << n;
+        ASSERT_EQ(got, want) << n << " variant " << variant;
+      }
+    }
+  }
+  // Two equal reals: the product drops P words, as any real product does.
+  m.prec.point = 3;
+  Z x = test::MakeMagnitude(rng, 40, Shape::Random), want;
+  mpz_mul(want.z, x.z, x.z);
+  mpz_tdiv_q_2exp(want.z, want.z, 16 * 3);
+  FromZ(a, x, kRealBit);
+  FromZ(b, x, kRealBit);
+  IntMul(m.ar, a, b);
+  ASSERT_TRUE(a.isReal());
+  a.setHeader(uint16_t(a.header() & ~kRealBit));
+  EXPECT_EQ(ToZ(a), want);
+}
+
+TEST_P(Kernel, CorruptLengthIsOverflowNotOverrun) {
   // A header claiming 600 words (say from a damaged file) must not be read past.
   a.setHeader(600);
   FromZ(b, Z(1));
@@ -413,6 +448,9 @@ TEST_F(Kernel, CorruptLengthIsOverflowNotOverrun) {
     EXPECT_EQ(ErrorOf([&] { op(m.ar, a, b); }), kOverflow);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Kernel, ::testing::ValuesIn(test::KernelVariants()),
+                         test::KernelVariantName);
 
 }  // namespace
 }  // namespace kalmir

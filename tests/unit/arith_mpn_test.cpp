@@ -9,6 +9,7 @@
 namespace kalmir {
 namespace {
 
+using test::Str;
 using test::Z;
 
 using Limbs = std::vector<Limb>;
@@ -33,12 +34,15 @@ Limbs RandomLimbs(std::mt19937_64& rng, size_t n, int shape) {
   return x;
 }
 
-struct Mpn : ::testing::Test {
+// Every test runs once per kernel variant (portable, and mulx/adx where the
+// processor has it) on the same operands.
+struct Mpn : ::testing::TestWithParam<KernelVariant> {
+  test::KernelVariantScope variant{GetParam()};
   std::mt19937_64 rng{77};
 };
 
-TEST_F(Mpn, KaratsubaEqualsSchoolbook) {
-  for (size_t n = 2; n <= 200; n += (n < 40 ? 1 : 7)) {
+TEST_P(Mpn, KaratsubaEqualsSchoolbook) {
+  for (size_t n = 2; n <= 200; n += (n < 100 ? 1 : 7)) {
     for (int shape = 0; shape < 4; ++shape) {
       Limbs a = RandomLimbs(rng, n, shape), b = RandomLimbs(rng, n, shape + 1);
       Limbs r1(2 * n), r2(2 * n), s(MpnMulScratch(n));
@@ -55,7 +59,7 @@ TEST_F(Mpn, KaratsubaEqualsSchoolbook) {
   }
 }
 
-TEST_F(Mpn, UnbalancedProductsAgainstGmp) {
+TEST_P(Mpn, UnbalancedProductsAgainstGmp) {
   for (int t = 0; t < 300; ++t) {
     size_t bn = 1 + rng() % 120, an = bn + rng() % 300;
     if (t % 10 == 0) an = bn * (2 + rng() % 3) + rng() % 3;  // whole blocks and a short tail
@@ -68,7 +72,7 @@ TEST_F(Mpn, UnbalancedProductsAgainstGmp) {
   }
 }
 
-TEST_F(Mpn, DivisionAgainstGmp) {
+TEST_P(Mpn, DivisionAgainstGmp) {
   for (int t = 0; t < 600; ++t) {
     size_t dn = 1 + rng() % (t < 300 ? 8 : 160), an = dn + rng() % 200;
     Limbs a = RandomLimbs(rng, an, t), d = RandomLimbs(rng, dn, t % 2 ? 3 : t / 2);
@@ -85,11 +89,49 @@ TEST_F(Mpn, DivisionAgainstGmp) {
   }
 }
 
+// Divide and conquer against GMP: divisors on both sides of the threshold
+// and its multiples, quotients shorter than, equal to and longer than the
+// divisor (whole blocks and a partial first block on either side of the
+// threshold), and numerators just below a multiple of the divisor with
+// divisors of all-ones limbs or a 0x8000... top limb, which drive the
+// quotient corrections. The remainder-only form must give the same r.
+TEST_P(Mpn, DivideAndConquerAgainstGmp) {
+  const size_t t = kDivDcThreshold;
+  for (size_t dn : {t - 1, t, t + 1, 2 * t - 1, 2 * t, 2 * t + 1, 4 * t + 3, size_t(135)}) {
+    for (size_t qn : {size_t(1), t - 1, t, dn - 1, dn, dn + 1, dn + t - 1, dn + t, 2 * dn + 3}) {
+      for (int shape = 0; shape < 6; ++shape) {
+        Limbs d = RandomLimbs(rng, dn, shape < 4 ? shape : 3);
+        Z zd = LimbsToZ(d.data(), dn), za;
+        if (shape >= 4) {  // q d - small, q of all-ones or random limbs
+          Limbs qq = RandomLimbs(rng, qn, shape == 4 ? 1 : 0);
+          mpz_mul(za.z, LimbsToZ(qq.data(), qn).z, zd.z);
+          mpz_sub_ui(za.z, za.z, 1 + rng() % 3);
+        } else {
+          Limbs av = RandomLimbs(rng, dn + qn - 1, shape + 1);
+          za = LimbsToZ(av.data(), av.size());
+        }
+        size_t an = (mpz_sizeinbase(za.z, 2) + 63) / 64;
+        if (an < dn) continue;
+        Limbs a(an);
+        mpz_export(a.data(), nullptr, -1, sizeof(Limb), 0, 0, za.z);
+        Limbs q(an - dn + 1), r(dn), r2(dn), s(MpnDivScratch(an, dn));
+        MpnDivQR(q.data(), r.data(), a.data(), an, d.data(), dn, s.data());
+        Z zq, zr;
+        mpz_tdiv_qr(zq.z, zr.z, za.z, zd.z);
+        ASSERT_EQ(LimbsToZ(q.data(), q.size()), zq) << an << " / " << dn << " shape " << shape;
+        ASSERT_EQ(LimbsToZ(r.data(), dn), zr) << an << " / " << dn << " shape " << shape;
+        MpnDivQR(nullptr, r2.data(), a.data(), an, d.data(), dn, s.data());
+        ASSERT_EQ(r2, r) << "remainder only " << an << " / " << dn;
+      }
+    }
+  }
+}
+
 // One-limb remainders on both paths (four limbs a step below 2^61, limb by
 // limb above) and exact one-limb quotients, at the divisors where the paths
 // and the bound of the four-limb sums change; all-ones limbs make the sums
 // largest.
-TEST_F(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
+TEST_P(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
   const Limb b61 = Limb(1) << 61;
   std::vector<Limb> divisors = {1, 2, 3, 7, 10, 2500, 65536, b61 - 1, b61, b61 + 1, ~Limb(0),
                                 Limb(1) << 63, 3 * (Limb(1) << 40), 0x123456789ABCDEFull};
@@ -119,7 +161,7 @@ TEST_F(Mpn, OneLimbRemaindersAndExactQuotientsAgainstGmp) {
 
 // The three-by-two estimate may still be one too large: a divisor of
 // 0x8000... followed by all ones and a numerator just below a multiple.
-TEST_F(Mpn, DivisionAddBackCase) {
+TEST_P(Mpn, DivisionAddBackCase) {
   for (size_t dn : {2, 3, 5, 40}) {
     Limbs d = RandomLimbs(rng, dn, 3);
     for (int t = 0; t < 50; ++t) {
@@ -142,7 +184,7 @@ TEST_F(Mpn, DivisionAddBackCase) {
   }
 }
 
-TEST_F(Mpn, GcdAgainstGmp) {
+TEST_P(Mpn, GcdAgainstGmp) {
   for (int t = 0; t < 400; ++t) {
     size_t an = 1 + rng() % 200, bn = 1 + rng() % 200;
     if (t % 3 == 0) bn = an;
@@ -172,7 +214,52 @@ TEST_F(Mpn, GcdAgainstGmp) {
   EXPECT_EQ(GcdLimb(Limb(1) << 63, Limb(3) << 40), Limb(1) << 40);
 }
 
-TEST_F(Mpn, ShiftsAndLinearOps) {
+// Operands of one to three limbs, where the binary steps take over: random,
+// with shared and unshared powers of two (more than 64 of them), equal low
+// limbs, equal numbers, and Fibonacci neighbours (every quotient 1).
+TEST_P(Mpn, SmallGcdAgainstGmp) {
+  std::vector<std::pair<Z, Z>> cases;
+  auto add = [&](const Z& x, const Z& y) { cases.emplace_back(x, y); };
+  for (int t = 0; t < 3000; ++t) {
+    size_t an = 1 + rng() % 3, bn = 1 + rng() % 3;
+    Limbs a = RandomLimbs(rng, an, t % 5 == 0 ? 1 : 0), b = RandomLimbs(rng, bn, 0);
+    Z x = LimbsToZ(a.data(), an), y = LimbsToZ(b.data(), bn);
+    switch (t % 6) {
+      case 1: mpz_mul_2exp(x.z, x.z, rng() % 70); break;
+      case 2: mpz_mul_2exp(x.z, x.z, rng() % 70), mpz_mul_2exp(y.z, y.z, rng() % 70); break;
+      case 3: mpz_setbit(x.z, 0), mpz_setbit(y.z, 0); break;  // both odd
+      default: break;
+    }
+    add(x, y);
+  }
+  for (int t = 0; t < 200; ++t) {  // equal low limbs, different high ones
+    Limb lo = rng() | 1, h1 = rng() % 5 + 1, h2 = rng();
+    Limb a[2] = {lo, h1}, b[2] = {lo, t % 3 ? h2 : h1};
+    add(LimbsToZ(a, 2), LimbsToZ(b, 2));
+  }
+  Z f0(1), f1(1);
+  while (mpz_sizeinbase(f1.z, 2) <= 192) {
+    add(f1, f0);
+    Z t;
+    mpz_add(t.z, f0.z, f1.z);
+    f0 = f1;
+    f1 = t;
+  }
+  for (auto& [x, y] : cases) {
+    if (mpz_sgn(x.z) == 0 || mpz_sgn(y.z) == 0) continue;
+    size_t an = (mpz_sizeinbase(x.z, 2) + 63) / 64, bn = (mpz_sizeinbase(y.z, 2) + 63) / 64;
+    Limbs a(an), b(bn), g(std::min(an, bn)), s(MpnGcdScratch(an, bn));
+    mpz_export(a.data(), nullptr, -1, sizeof(Limb), 0, 0, x.z);
+    mpz_export(b.data(), nullptr, -1, sizeof(Limb), 0, 0, y.z);
+    size_t gn = MpnGcd(g.data(), a.data(), an, b.data(), bn, s.data());
+    Z want;
+    mpz_gcd(want.z, x.z, y.z);
+    ASSERT_EQ(LimbsToZ(g.data(), gn), want) << Str(x) << " " << Str(y);
+    ASSERT_TRUE(gn == 0 || g[gn - 1] != 0) << "gcd not normalised";
+  }
+}
+
+TEST_P(Mpn, ShiftsAndLinearOps) {
   for (int t = 0; t < 200; ++t) {
     size_t n = 1 + rng() % 150, m = 1 + rng() % n;
     int bits = 1 + int(rng() % 63);
@@ -206,28 +293,97 @@ TEST_F(Mpn, ShiftsAndLinearOps) {
   }
 }
 
-// The processor-specific multiply-accumulate kernels (where this machine has
-// them) against the portable ones, on random and all-ones limbs.
-TEST_F(Mpn, KernelsAgreeWithPortableForms) {
+// The innermost kernels of the selected variant against GMP's mpn on random
+// and all-ones limbs, every length up to 40 (each entry step of the rounds),
+// in separate areas and in place.
+TEST_P(Mpn, LinearKernelsAgainstGmp) {
+  auto gmp = [](Limbs& v) { return reinterpret_cast<mp_limb_t*>(v.data()); };
   for (int t = 0; t < 600; ++t) {
-    size_t n = t % 40;
+    size_t n = t % 41;
     Limbs a = RandomLimbs(rng, n, t % 3 == 1 ? 1 : 0), r0 = RandomLimbs(rng, n, t % 5 == 1 ? 1 : 0);
     if (t % 7 == 3) r0.assign(n, 0);
     Limb b = t % 4 == 1 ? ~Limb(0) : rng();
     Limbs x = r0, y = r0;
-    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), AddMul1Portable(y.data(), a.data(), n, b));
+    if (n == 0) {
+      EXPECT_EQ(MpnAddMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnSubMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnMul1(x.data(), a.data(), 0, b), 0u);
+      EXPECT_EQ(MpnAddN(x.data(), a.data(), r0.data(), 0), 0u);
+      continue;
+    }
+    ASSERT_EQ(MpnAddMul1(x.data(), a.data(), n, b), mpn_addmul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "addmul " << n;
-    x = r0;
-    y = r0;
-    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), SubMul1Portable(y.data(), a.data(), n, b));
+    x = y = r0;
+    ASSERT_EQ(MpnSubMul1(x.data(), a.data(), n, b), mpn_submul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "submul " << n;
-    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), Mul1Portable(y.data(), a.data(), n, b));
+    ASSERT_EQ(MpnMul1(x.data(), a.data(), n, b), mpn_mul_1(gmp(y), gmp(a), mp_size_t(n), b));
     ASSERT_EQ(x, y) << "mul1 " << n;
+    x = a;
+    ASSERT_EQ(MpnMul1(x.data(), x.data(), n, b), mpn_mul_1(gmp(y), gmp(a), mp_size_t(n), b));
+    ASSERT_EQ(x, y) << "mul1 in place " << n;
+    ASSERT_EQ(MpnAddN(x.data(), a.data(), r0.data(), n), mpn_add_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "add_n " << n;
+    ASSERT_EQ(MpnSubN(x.data(), a.data(), r0.data(), n), mpn_sub_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "sub_n " << n;
+    x = a;
+    ASSERT_EQ(MpnSubN(x.data(), x.data(), r0.data(), n), mpn_sub_n(gmp(y), gmp(a), gmp(r0), mp_size_t(n)));
+    ASSERT_EQ(x, y) << "sub_n in place " << n;
+  }
+}
+
+// The schoolbook kernels and the full products against GMP at every size up
+// to 80 limbs and a few longer (every pair of sizes up to three limbs), with
+// the shapes that make every carry chain run full length.
+TEST_P(Mpn, BasecasesAgainstGmp) {
+  auto gmp = [](const Limbs& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
+  for (size_t an = 1; an <= 150; an += (an < 80 ? 1 : 23)) {
+    for (int shape = 0; shape < 4; ++shape) {
+      size_t bn = shape == 0 ? an : an <= 3 ? 1 + size_t(shape) % an : 1 + rng() % an;
+      Limbs a = RandomLimbs(rng, an, shape), b = RandomLimbs(rng, bn, shape + 1);
+      Limbs r(an + bn), want(an + bn);
+      MpnMulBasecase(r.data(), a.data(), an, b.data(), bn);
+      mpn_mul(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), mp_size_t(an), gmp(b), mp_size_t(bn));
+      ASSERT_EQ(r, want) << "mul " << an << " x " << bn << " shape " << shape;
+      Limbs sq(2 * an), sqWant(2 * an), s(MpnMulScratch(an));
+      MpnSqrBasecase(sq.data(), a.data(), an);
+      mpn_sqr(reinterpret_cast<mp_limb_t*>(sqWant.data()), gmp(a), mp_size_t(an));
+      ASSERT_EQ(sq, sqWant) << "sqr " << an << " shape " << shape;
+      // The full routines, with their special forms for the smallest sizes.
+      MpnSqr(sq.data(), a.data(), an, s.data());
+      ASSERT_EQ(sq, sqWant) << "full sqr " << an << " shape " << shape;
+      MpnMul(r.data(), a.data(), an, b.data(), bn, s.data());
+      ASSERT_EQ(r, want) << "full mul " << an << " x " << bn << " shape " << shape;
+    }
+  }
+}
+
+// Full products and squares against GMP on both sides of every threshold and
+// at the sizes where the recursion changes method one level down.
+TEST_P(Mpn, ProductsAcrossThresholdsAgainstGmp) {
+  auto gmp = [](const Limbs& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
+  std::vector<size_t> sizes;
+  for (size_t t : {kKaratsubaThreshold, kKaratsubaSqrThreshold}) {
+    for (size_t k : {1, 2, 4}) {
+      for (size_t d = 0; d < 3; ++d) sizes.push_back(k * t - 1 + d);
+    }
+  }
+  for (size_t n : {135, 136, 137, 200, 270, 271}) sizes.push_back(n);
+  for (size_t n : sizes) {
+    for (int shape = 0; shape < 4; ++shape) {
+      Limbs a = RandomLimbs(rng, n, shape), b = RandomLimbs(rng, n, shape + 1);
+      Limbs r(2 * n), want(2 * n), s(MpnMulScratch(n));
+      MpnMul(r.data(), a.data(), n, b.data(), n, s.data());
+      mpn_mul_n(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), gmp(b), mp_size_t(n));
+      ASSERT_EQ(r, want) << "mul " << n << " shape " << shape;
+      MpnSqr(r.data(), a.data(), n, s.data());
+      mpn_sqr(reinterpret_cast<mp_limb_t*>(want.data()), gmp(a), mp_size_t(n));
+      ASSERT_EQ(r, want) << "sqr " << n << " shape " << shape;
+    }
   }
 }
 
 // Words at odd byte addresses, lengths not a multiple of four.
-TEST_F(Mpn, WordConversion) {
+TEST_P(Mpn, WordConversion) {
   for (size_t n = 0; n <= 33; ++n) {
     std::vector<uint8_t> bytes(2 * n + 3);
     for (auto& x : bytes) x = uint8_t(rng());
@@ -244,6 +400,9 @@ TEST_F(Mpn, WordConversion) {
     ASSERT_EQ(back[2 * n + 1], 0x55) << "wrote past the last word";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Mpn, ::testing::ValuesIn(test::KernelVariants()),
+                         test::KernelVariantName);
 
 }  // namespace
 }  // namespace kalmir

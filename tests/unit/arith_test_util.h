@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "arith/arith.h"
+#include "arith/mpn.h"
 #include "host/error.h"
 #include "host/memory.h"
 #include "value/calc_stack.h"
@@ -77,6 +79,32 @@ inline void SetWords(ValueRef v, std::initializer_list<uint16_t> words) {
   size_t i = 0;
   for (uint16_t w : words) v.setWord(i++, w);
 }
+
+// The kernel variants this processor runs; kernel tests run once for each
+// (TEST_P with these values), on the same operands.
+inline std::vector<KernelVariant> KernelVariants() {
+  std::vector<KernelVariant> v;
+  for (KernelVariant k : {KernelVariant::Portable, KernelVariant::MulxAdx}) {
+    if (KernelVariantAvailable(k)) v.push_back(k);
+  }
+  return v;
+}
+
+inline std::string KernelVariantName(const ::testing::TestParamInfo<KernelVariant>& info) {
+  return info.param == KernelVariant::Portable ? "Portable" : "MulxAdx";
+}
+
+// Selects a variant for the life of the scope, then restores the start-up one.
+class KernelVariantScope {
+ public:
+  explicit KernelVariantScope(KernelVariant v) : saved_(SelectedKernels()) {
+    if (!SelectKernels(v)) ADD_FAILURE() << "variant not available";
+  }
+  ~KernelVariantScope() { SelectKernels(saved_); }
+
+ private:
+  KernelVariant saved_;
+};
 
 // A calculation stack in a fresh image, with helpers to take slots.
 struct Machine {

@@ -35,6 +35,22 @@ TEST_F(SessionTest, RunsTypedLinesInItsOwnRootUntilTheKeysEnd) {
   EXPECT_EQ(Read(root / "printer.out"), "on paper\r\n\r\n");
 }
 
+TEST_F(SessionTest, DoscmdRunsInTheCurrentDirectoryUnlessCommandsAreOff) {
+  fs::create_directories(root / "drive" / "sub");
+  setup.quiet = true;
+  backend.Type("files = \"sub\"\ndoscmd \"echo made > made.txt\"\n");
+  EXPECT_EQ(RunSession(setup), 0);
+  EXPECT_EQ(Read(root / "drive" / "sub" / "made.txt"), "made\n");
+
+  ScriptBackend again;
+  setup.backend = &again;
+  setup.runCommands = false;
+  again.Type("doscmd \"echo no > no.txt\"\n");
+  EXPECT_EQ(RunSession(setup), 0);
+  EXPECT_EQ(again.out.text(), "Cannot do \n");
+  EXPECT_FALSE(fs::exists(root / "drive" / "no.txt"));
+}
+
 TEST_F(SessionTest, AGivenMemoryStartsClearedAsANewOneDoes) {
   Memory mem;
   std::memset(mem.raw(), 0xA5, mm::kImageSize);
