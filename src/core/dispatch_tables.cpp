@@ -23,6 +23,7 @@
 #include "files/direct_files.h"
 #include "files/directory_listing.h"
 #include "files/disk_commands.h"
+#include "files/freeze_commands.h"
 #include "files/list_command.h"
 #include "files/program_files.h"
 #include "files/text_commands.h"
@@ -168,6 +169,8 @@ DispatchTables MakeTables() {
   C(tok::cmd::kLvxref, LvxrefCommand);
   C(tok::cmd::kXref, XrefCommand);
   C(tok::cmd::kLxref, LxrefCommand);
+  C(tok::cmd::kFreeze, FreezeCommand);
+  C(tok::cmd::kMelt, MeltCommand);
 
   // ---- The screen editor (editor/edit_commands.h) ----
   C(tok::cmd::kEdit, EditCommand);

@@ -7,6 +7,7 @@
 #include "arith/decimal.h"
 #include "core/statement_loop.h"
 #include "exec/labels.h"
+#include "exec/routines.h"
 #include "files/file_table.h"
 #include "files/program_files.h"
 #include "host/error.h"
@@ -32,18 +33,12 @@ bool AtStatementEnd(uint8_t b) {
   return b == tok::kEol || b == tok::kColon || b == tok::kEndif;
 }
 
-// `cont` cannot resume inside an expression: the evaluation that called the
-// user function no longer exists once the input cycle has taken over.
-bool InsideExpressionCall(const Interp& I) {
-  for (int i = 0; i < I.routineDepth; ++i)
-    if (I.routines[i].inExpression) return true;
-  return false;
-}
-
 }  // namespace
 
 void BreakAt(Interp& I, uint16_t p) {
   I.con.FlushTypeAhead();
+  // `cont` cannot resume inside an expression: the evaluation that called
+  // the user function no longer exists once the input cycle has taken over.
   if (InsideExpressionCall(I)) {
     I.cont = Continuation{};
   } else {

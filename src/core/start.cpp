@@ -399,10 +399,15 @@ int RunSession(const SessionSetup& setup) {
     status = leave.status;
   } catch (const OutputFailed&) {
   }
-  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I)))
+  // The picture asked for on the command line is output too: a script must
+  // learn that it is missing.
+  bool pngFailed = false;
+  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I))) {
     std::fprintf(stderr, "kalmir: cannot write %s\n", setup.pngAtExit.c_str());
+    pngFailed = true;
+  }
   ShutDown(*I, files, previousBreak);
-  return setup.backend->outputFailed() ? 1 : status;
+  return setup.backend->outputFailed() || pngFailed ? 1 : status;
 }
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {

@@ -390,6 +390,18 @@ void FinishReturn(Interp& I, RoutineFrame& f) {
 
 }  // namespace
 
+bool InsideExpressionCall(const Interp& I) {
+  for (int i = 0; i < I.routineDepth; ++i)
+    if (I.routines[i].inExpression) return true;
+  return false;
+}
+
+bool ExpressionCallRunning(const Interp& I) {
+  for (int i = 0; i < I.routineDepth; ++i)
+    if (I.routines[i].inExpression && I.routines[i].waitingAtStepPrompts >= 0) return true;
+  return false;
+}
+
 void GosubStatement(Interp& I) {
   int frame = PushFrame(I, false);
   EnterRoutine(I, frame, ResolveCallTarget(I, false));

@@ -32,4 +32,12 @@ void DefStatement(Interp& I);
 // with the TextPointer on the `fn` token; pushes the function's value.
 void UserFunctionCall(Interp& I);
 
+// A user function called from an expression is on the RoutineStack: the
+// evaluation that called it waits for its value, or waited until a Break
+// abandoned it. `cont` cannot resume inside such a call.
+bool InsideExpressionCall(const Interp& I);
+// The statement loop of such a function is running now, below the current
+// statement (the evaluation still waits, possibly under a step prompt).
+bool ExpressionCallRunning(const Interp& I);
+
 }  // namespace kalmir

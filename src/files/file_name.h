@@ -25,6 +25,7 @@ enum class NameOutcome : uint8_t {
 inline constexpr std::string_view kProgramExtension = "KM";
 inline constexpr std::string_view kMachineCodeExtension = "KMB";
 inline constexpr std::string_view kValueFileExtension = "KMD";
+inline constexpr std::string_view kFreezeExtension = "ICE";
 
 struct FileName {
   static constexpr size_t kMaxChars = 31;        // longest string accepted

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_name.h"
+#include "files/file_table.h"
 #include "host/dos_files.h"
 #include "host/error.h"
 #include "text/tokens.h"
@@ -42,7 +43,7 @@ bool FlushOutput(Interp& I, RedirectOutput& o) {
 }
 
 void CloseHandle(Interp& I, RedirectOutput& o) {
-  if (o.handle != 0 && I.files != nullptr) I.files->Close(o.handle);
+  if (o.handle != 0 && o.handle != kFrozenHandle && I.files != nullptr) I.files->Close(o.handle);
   o.handle = 0;
   o.used = 0;
   o.column = 0;
@@ -66,6 +67,22 @@ bool CloseOutput(Interp& I, RedirectOutput& o) {
   return ok;
 }
 
+// Positions an open file at its end, over a final Ctrl-Z; false when the
+// file cannot be read or positioned.
+bool SeekToEnd(DosFiles& files, FileHandle h) {
+  uint64_t size = 0, pos = 0;
+  bool ok = files.Size(h, &size) == FileError::None;
+  int64_t back = 0;
+  if (ok && size > 0) {
+    uint8_t last = 0;
+    size_t got = 0;
+    ok = files.Seek(h, -1, SeekFrom::End, &pos) == FileError::None &&
+         files.Read(h, std::span<uint8_t>(&last, 1), &got) == FileError::None && got == 1;
+    if (last == kCtrlZ) back = -1;
+  }
+  return ok && files.Seek(h, back, SeekFrom::End, &pos) == FileError::None;
+}
+
 // Opens a file for appending: the rename test, then reading and writing
 // (created when missing), positioned at the end, over a final Ctrl-Z.
 FileHandle OpenForAppend(Interp& I, const FileName& name) {
@@ -77,17 +94,7 @@ FileHandle OpenForAppend(Interp& I, const FileName& name) {
   e = files.Open(name.view(), OpenMode::ReadWrite, &h);
   if (e == FileError::NotFound) e = files.Create(name.view(), &h);
   if (e != FileError::None) Raise(ErrorCode::CannotOpen);
-  uint64_t size = 0, pos = 0;
-  bool ok = files.Size(h, &size) == FileError::None;
-  int64_t back = 0;
-  if (ok && size > 0) {
-    uint8_t last = 0;
-    size_t got = 0;
-    ok = files.Seek(h, -1, SeekFrom::End, &pos) == FileError::None &&
-         files.Read(h, std::span<uint8_t>(&last, 1), &got) == FileError::None && got == 1;
-    if (last == kCtrlZ) back = -1;
-  }
-  if (!ok || files.Seek(h, back, SeekFrom::End, &pos) != FileError::None) {
+  if (!SeekToEnd(files, h)) {
     files.Close(h);
     Raise(ErrorCode::CannotOpen);
   }
@@ -134,7 +141,8 @@ bool IsDoubleByteLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 void CloseInput(Interp& I) {
   RedirectionState& r = I.redirection;
-  if (r.inputHandle != 0 && I.files != nullptr) I.files->Close(r.inputHandle);
+  if (r.inputHandle != 0 && r.inputHandle != kFrozenHandle && I.files != nullptr)
+    I.files->Close(r.inputHandle);
   r.inputHandle = 0;
   r.inputPos = 0;
   r.inputName.fill(0);
@@ -186,6 +194,24 @@ void RedirectInput(Interp& I) {
   StoreName(I.redirection.inputName, name.view());
 }
 
+void ClosePrintRedirection(Interp& I) {
+  FlushOutput(I, I.redirection.print);
+  DropOutput(I, I.redirection.print, kDevPrintFile);
+}
+
+bool FlushRedirection(Interp& I) {
+  bool ok = true;
+  if (!FlushOutput(I, I.redirection.print)) {
+    DropOutput(I, I.redirection.print, kDevPrintFile);
+    ok = false;
+  }
+  if (!FlushOutput(I, I.redirection.lprint)) {
+    DropOutput(I, I.redirection.lprint, kDevLprintFile);
+    ok = false;
+  }
+  return ok;
+}
+
 void CloseRedirection(Interp& I) {
   CloseOutput(I, I.redirection.print);
   CloseOutput(I, I.redirection.lprint);
@@ -194,6 +220,49 @@ void CloseRedirection(Interp& I) {
   I.con.mask &= uint8_t(~files);
   I.con.printMask &= uint8_t(~files);
   I.con.lprintMask &= uint8_t(~files);
+}
+
+// ---- After a melt -------------------------------------------------------------------
+
+namespace {
+
+// Opens a kept name again: an output file for reading and writing at its
+// end, the input file read-only (its read position is kept in the state).
+bool ReopenByName(Interp& I, const std::array<char, 40>& name, bool output, uint8_t& handle) {
+  if (OpenKeptName(I, name, output ? OpenMode::ReadWrite : OpenMode::Read, handle) !=
+      FileError::None)
+    return false;
+  if (!output || SeekToEnd(*I.files, handle)) return true;
+  I.files->Close(handle);
+  handle = 0;
+  return false;
+}
+
+// A file whose opening failed has handle 0 by now: it is dropped too (its
+// name and device bit go).
+void DropFrozenRedirection(Interp& I) {
+  RedirectionState& r = I.redirection;
+  if (r.print.handle == kFrozenHandle || r.print.handle == 0)
+    DropOutput(I, r.print, kDevPrintFile);
+  if (r.lprint.handle == kFrozenHandle || r.lprint.handle == 0)
+    DropOutput(I, r.lprint, kDevLprintFile);
+  if (r.inputHandle == kFrozenHandle || r.inputHandle == 0) CloseInput(I);
+}
+
+}  // namespace
+
+std::string ReopenRedirection(Interp& I) {
+  RedirectionState& r = I.redirection;
+  std::string failed;
+  if (r.print.handle == kFrozenHandle && !ReopenByName(I, r.print.name, true, r.print.handle))
+    failed = r.print.name.data();
+  else if (r.lprint.handle == kFrozenHandle &&
+           !ReopenByName(I, r.lprint.name, true, r.lprint.handle))
+    failed = r.lprint.name.data();
+  else if (r.inputHandle == kFrozenHandle && !ReopenByName(I, r.inputName, false, r.inputHandle))
+    failed = r.inputName.data();
+  if (!failed.empty()) DropFrozenRedirection(I);
+  return failed;
 }
 
 // ---- The console's file devices -------------------------------------------------------
@@ -223,16 +292,7 @@ RedirectOutputScope::RedirectOutputScope(Interp& I)
 void RedirectOutputScope::Finish() {
   if (!outermost_ || done_) return;
   done_ = true;
-  bool ok = true;
-  if (!FlushOutput(I_, I_.redirection.print)) {
-    DropOutput(I_, I_.redirection.print, kDevPrintFile);
-    ok = false;
-  }
-  if (!FlushOutput(I_, I_.redirection.lprint)) {
-    DropOutput(I_, I_.redirection.lprint, kDevLprintFile);
-    ok = false;
-  }
-  if (!ok) Raise(ErrorCode::DiskError);
+  if (!FlushRedirection(I_)) Raise(ErrorCode::DiskError);
 }
 
 // Leaving by an error: what the statement wrote so far still goes out; a
@@ -240,12 +300,7 @@ void RedirectOutputScope::Finish() {
 RedirectOutputScope::~RedirectOutputScope() {
   --I_.redirection.scopeDepth;
   if (!outermost_) return;
-  if (!done_) {
-    if (!FlushOutput(I_, I_.redirection.print))
-      DropOutput(I_, I_.redirection.print, kDevPrintFile);
-    if (!FlushOutput(I_, I_.redirection.lprint))
-      DropOutput(I_, I_.redirection.lprint, kDevLprintFile);
-  }
+  if (!done_) FlushRedirection(I_);
   I_.con.SetFileSink(kDevPrintFile, nullptr);
   I_.con.SetFileSink(kDevLprintFile, nullptr);
 }

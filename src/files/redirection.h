@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "value/interp.h"
 
@@ -24,6 +25,20 @@ void RedirectInput(Interp& I);
 // Closes all three redirection files (what is still buffered is written
 // first, a failure there is not reported) and clears their device bits.
 void CloseRedirection(Interp& I);
+// Closes the file of `print =` alone (the `melt` before reading its file).
+void ClosePrintRedirection(Interp& I);
+
+// Writes out what the output redirection files hold. A file that fails is
+// closed and its device bit cleared; false then.
+bool FlushRedirection(Interp& I);
+
+// After a melt: the redirection files the restored state names (handle
+// kFrozenHandle) are opened again by their names, in the order `print`,
+// `lprint`, `input`: the output files for reading and writing at their end
+// (over a final Ctrl-Z), the input file read-only at its kept position. A
+// file that cannot be opened is dropped with the ones after it, and its
+// name is returned; empty when all are open again.
+std::string ReopenRedirection(Interp& I);
 
 // The console's file device for one redirection file. Bytes collect in the
 // file's buffer in the state record; a full buffer is written out at once.

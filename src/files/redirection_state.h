@@ -9,6 +9,10 @@
 
 namespace kalmir {
 
+// The handle of a file that a melted state names as open: the file is yet
+// to be opened again by its kept name (files/freeze_commands.h).
+inline constexpr uint8_t kFrozenHandle = 0xFF;
+
 // One output redirection file. Characters written during a statement wait
 // in `buffer` and go out at the end of the outermost print statement (or
 // when the buffer fills), so the file sees whole statements at a time.

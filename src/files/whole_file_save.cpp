@@ -13,6 +13,11 @@ namespace {
 
 constexpr uint8_t kCursorLeft = 0x13;
 
+// The drive a DOS name lies on: its "X:" prefix, or the current drive (0).
+char DriveOf(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' ? name[0] : char(0);
+}
+
 }  // namespace
 
 void NameFromClock(FileName& name, std::string_view extension) {
@@ -47,9 +52,14 @@ bool ConfirmRewrite(Interp& I, std::string_view name) {
   }
 }
 
-void WriteWholeFile(Interp& I, std::string_view name, std::span<const uint8_t> bytes) {
+void WriteWholeFile(Interp& I, std::string_view name, std::span<const uint8_t> bytes,
+                    bool checkRoom) {
   WholeFileWriter writer(*I.files);
   FileError e = writer.Open(name);
+  uint64_t room = 0;
+  if (e == FileError::None && checkRoom &&
+      I.files->FreeSpace(DriveOf(name), &room) == FileError::None && room < bytes.size())
+    e = FileError::DiskFull;
   if (e == FileError::None) {
     size_t written = 0;
     e = writer.Write(bytes, &written);

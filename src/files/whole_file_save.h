@@ -1,7 +1,7 @@
 // What the commands that write a whole file share (save and asave; gsave
-// and freeze follow the same rules): a name made from the clock when only a
-// directory is given, the "Rewrite?(Y/N)" question for an existing file,
-// and a write that never loses the old file when it fails.
+// follows the same rules, freeze uses the safe write): a name made from the
+// clock when only a directory is given, the "Rewrite?(Y/N)" question for an
+// existing file, and a write that never loses the old file when it fails.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ bool ConfirmRewrite(Interp& I, std::string_view name);
 // Replaces (or creates) the file with these bytes: written beside it and
 // put in its place only when complete, so a failure leaves the old file as
 // it was. A full disk is "Disk full", any other failure "Disk error".
-void WriteWholeFile(Interp& I, std::string_view name, std::span<const uint8_t> bytes);
+// `checkRoom`: once the file could be made, a drive with less free space
+// than the bytes need is "Disk full" before anything is written.
+void WriteWholeFile(Interp& I, std::string_view name, std::span<const uint8_t> bytes,
+                    bool checkRoom = false);
 
 }  // namespace kalmir

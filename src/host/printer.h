@@ -40,6 +40,11 @@ class PrinterDevice {
   int column() const { return column_; }
   // Something was printed on the current printer line (cleared by CR, LF).
   bool lineHasOutput() const { return lineHasOutput_; }
+  // The line position a melted state recorded.
+  void SetLine(int column, bool hasOutput) {
+    column_ = column;
+    lineHasOutput_ = hasOutput;
+  }
 
   void Flush();
 

@@ -1,0 +1,173 @@
+#include "files/freeze_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "host/memory.h"
+#include "host/memory_map.h"
+
+namespace kalmir {
+
+namespace {
+
+constexpr uint8_t kMagic[8] = {'K', 'M', 'I', 'C', 'E', 0x0D, 0x0A, 0x1A};
+constexpr size_t kHeaderBytes = 48;
+constexpr size_t kVersionBytes = 16;
+constexpr size_t kChecksumBytes = 8;
+constexpr size_t kSectionHeadBytes = 8;
+constexpr uint32_t kStateTag = 0x54415453;    // "STAT"
+constexpr uint32_t kMemoryTag = 0x524D454D;   // "MEMR"
+
+// Where stretches of memory may lie: conventional memory from the data space up.
+constexpr uint32_t kMemoryFirst = mm::kDataBase;
+constexpr uint32_t kMemoryEnd = uint32_t(mm::kTopOfMemory) << 4;
+
+uint64_t Load64(const uint8_t* p) {
+  return Memory::load32(p) | (uint64_t(Memory::load32(p + 4)) << 32);
+}
+void Store64(uint8_t* p, uint64_t v) {
+  Memory::store32(p, uint32_t(v));
+  Memory::store32(p + 4, uint32_t(v >> 32));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  size_t at = out.size();
+  out.resize(at + 4);
+  Memory::store32(out.data() + at, v);
+}
+
+void PutSection(std::vector<uint8_t>& out, uint32_t tag, std::span<const uint8_t> head,
+                std::span<const uint8_t> body) {
+  Put32(out, tag);
+  Put32(out, uint32_t(head.size() + body.size()));
+  out.insert(out.end(), head.begin(), head.end());
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+// A bijection of 64-bit words (the finaliser of MurmurHash3).
+uint64_t Avalanche(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+std::string_view VersionField(const uint8_t* p) {
+  const char* c = reinterpret_cast<const char*>(p);
+  return {c, strnlen(c, kVersionBytes)};
+}
+
+}  // namespace
+
+namespace {
+
+uint64_t Word64(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+}  // namespace
+
+uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
+  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
+  // always changes its lane's first sum, and the second sum weighs each word
+  // by its place, so words moved or swapped are seen too. Only additions,
+  // kept in registers: the loop runs at the speed of memory, which matters
+  // because melt reads the whole file before it changes anything.
+  uint64_t s0 = 1, s1 = 2, s2 = 3, s3 = 4, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size(), i = 0;
+  for (; i + 32 <= n; i += 32) {
+    s0 += Word64(p + i), w0 += s0;
+    s1 += Word64(p + i + 8), w1 += s1;
+    s2 += Word64(p + i + 16), w2 += s2;
+    s3 += Word64(p + i + 24), w3 += s3;
+  }
+  uint8_t last[32] = {};
+  std::memcpy(last, p + i, n - i);
+  s0 += Word64(last), w0 += s0;
+  s1 += Word64(last + 8), w1 += s1;
+  s2 += Word64(last + 16), w2 += s2;
+  s3 += Word64(last + 24), w3 += s3;
+  uint64_t h = Avalanche(uint64_t(n) * kPrime2);
+  for (uint64_t v : {s0, w0, s1, w1, s2, w2, s3, w3}) h = Avalanche(h ^ v);
+  return h;
+}
+
+std::vector<uint8_t> EncodeFreezeFile(const FreezeIdentity& id, const FrozenFile& contents) {
+  size_t total = kHeaderBytes + kSectionHeadBytes + contents.state.size() + kChecksumBytes;
+  for (const MemoryStretch& m : contents.memory) total += kSectionHeadBytes + 4 + m.bytes.size();
+  std::vector<uint8_t> out(kHeaderBytes);
+  out.reserve(total);
+  std::memcpy(out.data(), kMagic, sizeof kMagic);
+  Store64(out.data() + 8, id.layoutHash);
+  std::memcpy(out.data() + 16, id.version.data(), std::min(id.version.size(), kVersionBytes));
+  Memory::store16(out.data() + 32, contents.columns);
+  Memory::store16(out.data() + 34, contents.rows);
+  Memory::store32(out.data() + 36, uint32_t(1 + contents.memory.size()));
+  Store64(out.data() + 40, total);
+  PutSection(out, kStateTag, {}, contents.state);
+  for (const MemoryStretch& m : contents.memory) {
+    uint8_t address[4];
+    Memory::store32(address, m.address);
+    PutSection(out, kMemoryTag, address, m.bytes);
+  }
+  size_t at = out.size();
+  out.resize(at + kChecksumBytes);
+  Store64(out.data() + at, FreezeChecksum(std::span<const uint8_t>(out.data(), at)));
+  return out;
+}
+
+FreezeFileCheck DecodeFreezeFile(std::span<const uint8_t> file, const FreezeIdentity& id,
+                                 FrozenFile* out) {
+  // The identity first: a file of another build is foreign however it ends.
+  const uint8_t* p = file.data();
+  if (file.size() < kHeaderBytes || std::memcmp(p, kMagic, sizeof kMagic) != 0 ||
+      Load64(p + 8) != id.layoutHash ||
+      VersionField(p + 16) != id.version.substr(0, kVersionBytes))
+    return FreezeFileCheck::Foreign;
+  // Then the whole: its length and its checksum.
+  if (file.size() < kHeaderBytes + kChecksumBytes || Load64(p + 40) != file.size())
+    return FreezeFileCheck::Damaged;
+  size_t body = file.size() - kChecksumBytes;
+  if (Load64(p + body) != FreezeChecksum(file.first(body))) return FreezeFileCheck::Damaged;
+
+  FrozenFile f;
+  f.columns = Memory::load16(p + 32);
+  f.rows = Memory::load16(p + 34);
+  uint32_t sections = Memory::load32(p + 36);
+  size_t at = kHeaderBytes;
+  bool haveState = false;
+  for (uint32_t s = 0; s < sections; ++s) {
+    if (body - at < kSectionHeadBytes) return FreezeFileCheck::Damaged;
+    uint32_t tag = Memory::load32(p + at), length = Memory::load32(p + at + 4);
+    at += kSectionHeadBytes;
+    if (body - at < length) return FreezeFileCheck::Damaged;
+    std::span<const uint8_t> payload = file.subspan(at, length);
+    at += length;
+    if (tag == kStateTag && !haveState) {
+      f.state = payload;
+      haveState = true;
+    } else if (tag == kMemoryTag && length >= 4) {
+      MemoryStretch m{Memory::load32(payload.data()), payload.subspan(4)};
+      if (m.address < kMemoryFirst || m.address > kMemoryEnd ||
+          m.bytes.size() > kMemoryEnd - m.address)
+        return FreezeFileCheck::Damaged;
+      f.memory.push_back(m);
+    } else {
+      return FreezeFileCheck::Damaged;
+    }
+  }
+  if (!haveState || at != body) return FreezeFileCheck::Damaged;
+  *out = std::move(f);
+  return FreezeFileCheck::Ok;
+}
+
+}  // namespace kalmir
