@@ -1,5 +1,6 @@
 #include "core/statement_code.h"
 
+#include <csignal>
 #include <new>
 
 #include "core/statement_loop.h"
@@ -18,6 +19,24 @@
 #include "value/variables.h"
 
 namespace kalmir {
+
+// The body of a `for` loop made only of statements done in line: those
+// between its first item and the `next` that closes it.
+struct LoopCode {
+  // A statement, with the `:` items before it folded in: they do nothing
+  // but count against the budget and be places where a Break is noticed,
+  // so their checks are made with the statement's, and a Break or a budget
+  // that falls there leaves the decoded loop at the first of them.
+  struct Step {
+    const StmtCode* code = nullptr;
+    const StmtCode* first = nullptr;  // the first item folded in (code itself when none)
+    int64_t weight = 0;               // the statements counted: the `:` items and code's own
+  };
+  static constexpr int kMaxSteps = 24;
+  int count = 0;
+  Step steps[kMaxSteps];
+  Step close;  // the `next` that closes the loop, with the `:` items before it
+};
 
 namespace {
 
@@ -44,7 +63,8 @@ const StmtCode* Linked(Interp& I, const StmtCode& s, uint16_t pos) {
 // ---- Runs ------------------------------------------------------------------------------
 
 const StmtCode* RunPlainItem(Interp& I, const StmtCode&) {
-  return DispatchItem(I) ? nullptr : &kLeaveLoop;
+  if (!DispatchItem(I)) I.code.leaveLoop = true;
+  return nullptr;
 }
 
 const StmtCode* RunHandler(Interp& I, const StmtCode& s) {
@@ -71,52 +91,16 @@ const StmtCode* RunLineEnd(Interp& I, const StmtCode& s) {
   return Next(I, s);
 }
 
-// Adds a positive step to a positive control variable of up to four words
-// that stays within them (and within W): the magnitude changes in place, and
-// the header when a word is added. False for everything else.
-KALMIR_INLINE bool StepUpInPlace(Interp& I, const ForFrame& f) {
-  if (f.step & kSignBit) return false;
-  if (f.cls == tok::kVarShort) {
-    uint8_t* p = I.mem.linear(EntryValueAddress(f.var));
-    uint32_t w = Memory::load16(p);
-    if ((w & kSignBit) || w + f.step >= 0x8000) return false;
-    Memory::store16(p, uint16_t(w + f.step));
-    return true;
-  }
-  uint8_t* p = I.mem.para(f.var);
-  uint16_t h = Memory::load16(p);
-  if (h == 0 || h > 4) return false;
-  uint64_t m = reg::Load64(p + 2) & reg::LowWordsMask(h);
-  uint64_t r = m + f.step;
-  unsigned words = reg::WordsOfLimb(r);
-  if (r < m || words > I.prec.word) return false;
-  if (words == h && h < 4) {  // the words it has, one store (the words above stay)
-    uint64_t keep = reg::Load64(p + 2) & ~reg::LowWordsMask(h);
-    reg::Store64(p + 2, keep | r);
-  } else if (I.prec.word >= 4) {
-    reg::Store64(p + 2, r);
-    Memory::store16(p, uint16_t(words));
-  } else {
-    return false;
-  }
+bool LineSkip(Interp& I, ImageView, const StmtCode& s) {
+  I.tp = s.next;
   return true;
 }
 
-KALMIR_INLINE const StmtCode* RunNext(Interp& I, const StmtCode& s) {
-  I.tp = uint16_t(s.pos + 1);
-  if (I.forDepth == 0) Raise(ErrorCode::NoForNext);
-  ForFrame& f = I.forStack[I.forDepth - 1];
-  if (s.hasVariable && (s.cls != f.cls || ControlVariable(I, s.cls, s.entry) != f.var))
-    Raise(ErrorCode::IllegalNextVariable);
+bool LineLineEnd(Interp& I, ImageView, const StmtCode& s) {
+  if (I.trace.on) return false;
   I.tp = s.next;
-  // The step: a positive value counting up in place is the common case.
-  if (!StepUpInPlace(I, f)) StepControlVariable(I, f);
-  if (--f.count != 0) {
-    I.tp = f.body;
-    return Linked(I, s, f.body);
-  }
-  --I.forDepth;
-  return Next(I, s);
+  KeyboardCheck(I);
+  return true;
 }
 
 // `inc v` or `dec v` of one simple variable.
@@ -146,28 +130,38 @@ void Store(Interp& I, const VarLocation& loc, ExprRunner& r, int i) {
   StoreRegInt(dst, v, loc.capacity >= 4 * v.n);
 }
 
-// Stores a small number in the scalar target of an assignment done in
-// line: false, with nothing stored, when it does not fit (the general
-// assignment then reports it).
+// Stores a small number in a scalar: p is a short one's value word or a
+// long one's value, which may have `capacity` words. False, with nothing
+// stored, when it does not fit (the general assignment then reports it).
 template <class N>
-KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, N v) {
+KALMIR_INLINE bool StoreSmallScalar(uint8_t* p, bool isShort, uint16_t capacity, N v) {
   unsigned __int128 mag = small::Magnitude(v);
   uint16_t sign = v < 0 ? kSignBit : 0;
-  uint8_t* word = img.linear(EntryValueAddress(s.entry));
-  if (s.cls == tok::kVarShort) {
+  if (isShort) {
     if (mag >= 0x8000) return false;
-    Memory::store16(word, uint16_t(uint16_t(mag) | sign));
+    Memory::store16(p, uint16_t(uint16_t(mag) | sign));
     return true;
   }
   uint64_t lo = uint64_t(mag), hi = uint64_t(mag >> 64);
   unsigned words = hi ? 4 + reg::WordsOfLimb(hi) : lo ? reg::WordsOfLimb(lo) : 0;
-  uint16_t capacity = s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
   if (words > capacity || capacity < 4 * (sizeof(N) / 8)) return false;
-  uint8_t* p = img.para(Memory::load16(word));
   reg::Store64(p + 2, lo);
   if (sizeof(N) > 8) reg::Store64(p + 10, hi);
   Memory::store16(p, words == 0 ? 0 : uint16_t(words | sign));
   return true;
+}
+
+// The words a scalar assignment's target may have.
+KALMIR_INLINE uint16_t TargetCapacity(const Interp& I, const StmtCode& s) {
+  return s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+}
+
+// The same in the scalar target of an assignment done in line.
+template <class N>
+KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, N v) {
+  uint8_t* word = img.linear(s.value);
+  if (s.cls == tok::kVarShort) return StoreSmallScalar(word, true, 0, v);
+  return StoreSmallScalar(img.para(Memory::load16(word)), false, TargetCapacity(I, s), v);
 }
 
 // Whether to try the small tier in line: not while it keeps missing.
@@ -188,6 +182,24 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
   if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||
                      !small::Operator(I, s.fop, x, y, x)))
+    return false;
+  if (!StoreInScalar(I, img, s, x)) return false;
+  I.tp = s.next;
+  return true;
+}
+
+// The same for one shape known when the statement is decoded: the operator
+// and where each operand is read from, so that the code has no choices
+// left but the values' own.
+template <uint8_t Op, Src A, Src B>
+KALMIR_INLINE bool AssignShape(Interp& I, ImageView img, const StmtCode& s) {
+  Operand a = s.fa, b = s.fb;
+  a.src = A;
+  b.src = B;
+  LineInt x, y;
+  if (!small::OperandValue<LineInt>(img, nullptr, a, x)) return false;
+  if (Op != 0 && (!small::OperandValue<LineInt>(img, nullptr, b, y) ||
+                  !small::Operator(I, Op, x, y, x)))
     return false;
   if (!StoreInScalar(I, img, s, x)) return false;
   I.tp = s.next;
@@ -285,7 +297,7 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
 template <class N>
 KALMIR_INLINE bool AssignProgramAs(Interp& I, ImageView img, const StmtCode& s) {
   N e[8];
-  uint8_t* word = img.linear(EntryValueAddress(s.entry));
+  uint8_t* word = img.linear(s.value);
   if (s.token != 0) {  // op=: the target's value is entry 0
     if (s.cls == tok::kVarShort) {
       uint16_t w = Memory::load16(word);
@@ -321,6 +333,232 @@ KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
   if (!TryProgram(s) || !AssignProgramWide(I, img, s)) return false;
   I.tp = s.next;
   return true;
+}
+
+// ---- for loops ----------------------------------------------------------------------------
+
+// Adds a positive step to a positive control variable of up to four words
+// that stays within them (and within W): the magnitude changes in place, and
+// the header when a word is added. False for everything else. StepLongUp
+// does it for a long control variable whose value is at p.
+KALMIR_INLINE bool StepLongUp(Interp& I, uint8_t* p, uint16_t step) {
+  uint16_t h = Memory::load16(p);
+  if (h == 0 || h > 4) return false;
+  uint64_t limb = reg::Load64(p + 2), mask = reg::LowWordsMask(h);
+  uint64_t m = limb & mask, r = m + step;
+  if (r >= m && (r & ~mask) == 0 && h <= I.prec.word) {  // the words it has: one store
+    reg::Store64(p + 2, (limb & ~mask) | r);
+    return true;
+  }
+  unsigned words = reg::WordsOfLimb(r);
+  if (r < m || words > I.prec.word || I.prec.word < 4) return false;
+  reg::Store64(p + 2, r);  // a word more
+  Memory::store16(p, uint16_t(words));
+  return true;
+}
+
+KALMIR_INLINE bool StepUpInPlace(Interp& I, const ForFrame& f) {
+  if (f.step & kSignBit) return false;
+  if (f.cls == tok::kVarShort) {
+    uint8_t* p = I.mem.linear(EntryValueAddress(f.var));
+    uint32_t w = Memory::load16(p);
+    if ((w & kSignBit) || w + f.step >= 0x8000) return false;
+    Memory::store16(p, uint16_t(w + f.step));
+    return true;
+  }
+  return StepLongUp(I, I.mem.para(f.var), f.step);
+}
+
+[[noreturn]] void NextError(Interp& I, const StmtCode& s, ErrorCode e) {
+  I.tp = uint16_t(s.pos + 1);
+  Raise(e);
+}
+
+const StmtCode* NextStepped(Interp& I, const StmtCode& s, ForFrame& f);
+
+// ---- Decoded loops ---------------------------------------------------------------------
+
+// The decoded loop of the body at `body` closed by `next`, made now when
+// `next` has none for that body: null when a statement on the way there has
+// no line form or the way is longer than a loop holds.
+const LoopCode* LoopOf(Interp& I, const StmtCode& next, const StmtCode* first, uint16_t body) {
+  if (next.loopBody == body) return next.loop;
+  next.loopBody = body;
+  next.loop = nullptr;
+  LoopCode L;
+  LoopCode::Step step;
+  for (const StmtCode* c = first;; c = Next(I, *c)) {
+    if (!step.first) step.first = c;
+    step.weight += c->counted;
+    if (c == &next) break;
+    if (!c->line) return nullptr;
+    if (c->kind == StmtKind::kSkip) continue;
+    if (L.count == LoopCode::kMaxSteps) return nullptr;
+    step.code = c;
+    L.steps[L.count++] = step;
+    step = {};
+  }
+  step.code = &next;
+  L.close = step;
+  void* mem = I.code.Allocate(sizeof(LoopCode));
+  if (mem) next.loop = new (mem) LoopCode(L);
+  return next.loop;
+}
+
+// A small assignment's operand or target as a decoded loop runs it: where
+// it is in the image, found when the loop starts (nothing that runs in the
+// loop moves a variable's value).
+struct LoopPlace {
+  enum Kind : uint8_t { kNumber, kShort, kValue };
+  Kind kind = kNumber;
+  LineInt number = 0;
+  uint8_t* p = nullptr;
+};
+
+KALMIR_INLINE LoopPlace PlaceOf(ImageView img, const Operand& o) {
+  switch (o.src) {
+    case Src::kShortVar: return {LoopPlace::kShort, 0, img.linear(o.imm)};
+    case Src::kLongVar: return {LoopPlace::kValue, 0, img.para(Memory::load16(img.linear(o.imm)))};
+    case Src::kLiteral: return {LoopPlace::kValue, 0, img.ds(uint16_t(o.imm))};
+    default: return {LoopPlace::kNumber, LineInt(o.imm), nullptr};  // kSmall: leaves only
+  }
+}
+
+KALMIR_INLINE bool PlaceValue(const LoopPlace& o, LineInt& v) {
+  if (o.kind == LoopPlace::kValue) return small::SmallAt(o.p, v);
+  if (o.kind == LoopPlace::kNumber) {
+    v = o.number;
+  } else {
+    uint16_t w = Memory::load16(o.p);
+    v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
+  }
+  return true;
+}
+
+// A step as one run of the loop does it: a small assignment with its places
+// found, or a statement's line form.
+struct LoopRun {
+  bool assignment = false;
+  bool mayStop = false;  // `@` or `\`, which stop at a zero divisor: the TextPointer must be set
+  uint8_t op = 0;
+  bool targetShort = false;
+  uint16_t capacity = 0;
+  LoopPlace a, b;
+  uint8_t* target = nullptr;
+};
+
+LoopRun RunFormOf(Interp& I, ImageView img, const StmtCode& c) {
+  LoopRun r;
+  if (c.kind != StmtKind::kAssign || !c.small) return r;
+  r.assignment = true;
+  r.op = c.fop;
+  r.mayStop = c.fop == tok::kMod || c.fop == tok::kIdiv;
+  r.a = PlaceOf(img, c.fa);
+  r.b = PlaceOf(img, c.fb);
+  uint8_t* word = img.linear(c.value);
+  r.targetShort = c.cls == tok::kVarShort;
+  r.target = r.targetShort ? word : img.para(Memory::load16(word));
+  r.capacity = TargetCapacity(I, c);
+  return r;
+}
+
+// The small assignment of a step: false, with nothing stored, when its
+// values are beyond the small tier or the result does not fit.
+KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
+  LineInt x, y;
+  if (!PlaceValue(r.a, x)) return false;
+  if (r.op != 0) {
+    if (!PlaceValue(r.b, y)) return false;
+    bool done;
+    switch (r.op) {  // the common ones first, without a table
+      case tok::kPlus: done = !__builtin_add_overflow(x, y, &x) && small::InRange(x); break;
+      case tok::kMinus: done = !__builtin_sub_overflow(x, y, &x) && small::InRange(x); break;
+      default: done = small::Operator(I, r.op, x, y, x); break;
+    }
+    if (!done) return false;
+  }
+  return StoreSmallScalar(r.target, r.targetShort, r.capacity, x);
+}
+
+// Passes of a decoded loop from its first step, the `next` that closes it
+// between them. Between two steps it checks what the statement loop checks
+// between two statements (a pending Break, the statement budget). Returns
+// where the statement loop goes on, with the TextPointer where that loop
+// would have it: at a step that must go through its run, with nothing of it
+// done; at the first item of a step (or of the `next`) when a Break or the
+// budget falls there; after the loop.
+const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const LoopCode& L) {
+  volatile std::sig_atomic_t* const armed = I.breakArmed;
+  const ImageView img = I.mem.view();
+  LoopRun runs[LoopCode::kMaxSteps];
+  for (int k = 0; k < L.count; ++k) runs[k] = RunFormOf(I, img, *L.steps[k].code);
+  // The control variable's value stays where it is too.
+  uint8_t* const up = f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
+  for (;;) {
+    for (int k = 0; k < L.count; ++k) {
+      const LoopCode::Step& step = L.steps[k];
+      const StmtCode& code = *step.code;
+      if (*armed || I.statementBudget < step.weight) {
+        I.tp = step.first->pos;
+        return step.first;
+      }
+      I.statementBudget -= step.weight;  // before the step, as the statement loop counts
+      if (runs[k].assignment) {
+        if (runs[k].mayStop) I.tp = code.pos;
+        if (AssignInLoop(I, runs[k])) continue;
+      } else {
+        I.tp = code.pos;
+        if (code.line(I, img, code)) continue;
+      }
+      I.statementBudget += code.counted;
+      I.tp = code.pos;
+      return &code;
+    }
+    if (*armed || I.statementBudget < L.close.weight) {
+      I.tp = L.close.first->pos;
+      return L.close.first;
+    }
+    I.statementBudget -= L.close.weight;
+    // The `next` (its variable, checked when the loop began, stays the frame's).
+    if (!(up ? StepLongUp(I, up, f.step) : StepUpInPlace(I, f))) return NextStepped(I, next, f);
+    if (--f.count == 0) {
+      I.tp = next.next;
+      --I.forDepth;
+      return Next(I, next);
+    }
+  }
+}
+
+// After the step: back to the body while passes remain, as a decoded loop
+// when it can be one, else on after the `next` with the loop's frame gone.
+KALMIR_INLINE const StmtCode* NextPass(Interp& I, const StmtCode& s, ForFrame& f) {
+  if (--f.count != 0) {
+    I.tp = f.body;
+    const StmtCode* body = Linked(I, s, f.body);
+    if (const LoopCode* loop = LoopOf(I, s, body, f.body)) return RunLoop(I, s, f, *loop);
+    return body;
+  }
+  I.tp = s.next;
+  --I.forDepth;
+  return Next(I, s);
+}
+
+[[gnu::noinline]] const StmtCode* NextStepped(Interp& I, const StmtCode& s, ForFrame& f) {
+  I.tp = s.next;
+  StepControlVariable(I, f);
+  return NextPass(I, s, f);
+}
+
+const StmtCode* RunNext(Interp& I, const StmtCode& s) {
+  if (I.forDepth == 0) NextError(I, s, ErrorCode::NoForNext);
+  ForFrame& f = I.forStack[I.forDepth - 1];
+  if (s.hasVariable &&
+      (s.cls != f.cls ||
+       (s.cls == tok::kVarShort ? s.entry : Memory::load16(I.mem.linear(s.value))) != f.var))
+    NextError(I, s, ErrorCode::IllegalNextVariable);
+  // The step: a positive value counting up in place is the common case.
+  if (!StepUpInPlace(I, f)) return NextStepped(I, s, f);
+  return NextPass(I, s, f);
 }
 
 // After an `if` whose condition was false: on where its LinkSlot says,
@@ -406,12 +644,6 @@ KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, b
   return ConditionByExecutor(I, s, fixed);
 }
 
-const StmtCode* RunIf(Interp& I, const StmtCode& s) {
-  bool fixed;
-  if (ConditionByExecutor(I, s, fixed)) return fixed ? Next(I, s) : nullptr;
-  return IfFalseBranch(I, s, fixed);
-}
-
 // The test of a `while` whose LinkSlot is filled, also run by its `wend`: on
 // with the body when the condition holds, else after the `wend`.
 KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w) {
@@ -435,6 +667,96 @@ KALMIR_INLINE const StmtCode* RunWend(Interp& I, ImageView img, const StmtCode& 
   const StmtCode* w = whileSlot != 0 ? Linked(I, s, uint16_t(whileSlot - 1)) : nullptr;
   if (!w || w->kind != StmtKind::kWhile || I.mem.word(whileSlot) == 0) return RunHandler(I, s);
   return WhileTest(I, img, *w);
+}
+
+// An assignment: in line when the small tier holds its values, else the
+// general one.
+const StmtCode* RunAssignment(Interp& I, const StmtCode& s) {
+  const ImageView img = I.mem.view();
+  if ((s.small && AssignSmall(I, img, s)) || (s.program && AssignProgram(I, img, s)))
+    return Next(I, s);
+  return RunAssign(I, s);
+}
+
+// An assignment whose small shape did not hold its values.
+[[gnu::noinline]] const StmtCode* AssignOtherwise(Interp& I, const StmtCode& s) {
+  if (s.program && AssignProgram(I, I.mem.view(), s)) return Next(I, s);
+  return RunAssign(I, s);
+}
+
+template <uint8_t Op, Src A, Src B>
+const StmtCode* RunAssignShape(Interp& I, const StmtCode& s) {
+  if (!AssignShape<Op, A, B>(I, I.mem.view(), s)) return AssignOtherwise(I, s);
+  return Next(I, s);
+}
+
+template <uint8_t Op, Src A, Src B>
+bool LineAssignShape(Interp& I, ImageView img, const StmtCode& s) {
+  return AssignShape<Op, A, B>(I, img, s);
+}
+
+bool LineAssignment(Interp& I, ImageView img, const StmtCode& s) {
+  return (s.small && AssignSmall(I, img, s)) || (s.program && AssignProgram(I, img, s));
+}
+
+// The run and line functions of a small assignment's shape, when it has
+// ones of its own: `v = a` of any leaf, `v = a op b` for + - * of variables
+// and numbers.
+struct Shape {
+  StmtRun run = nullptr;
+  StmtLine line = nullptr;
+};
+template <uint8_t Op, Src A, Src B>
+constexpr Shape kShape{RunAssignShape<Op, A, B>, LineAssignShape<Op, A, B>};
+
+template <uint8_t Op, Src A>
+Shape ShapeOf(Src b) {
+  switch (b) {
+    case Src::kSmall: return kShape<Op, A, Src::kSmall>;
+    case Src::kShortVar: return kShape<Op, A, Src::kShortVar>;
+    case Src::kLongVar: return kShape<Op, A, Src::kLongVar>;
+    default: return {};
+  }
+}
+template <uint8_t Op>
+Shape ShapeOf(Src a, Src b) {
+  switch (a) {
+    case Src::kSmall: return ShapeOf<Op, Src::kSmall>(b);
+    case Src::kShortVar: return ShapeOf<Op, Src::kShortVar>(b);
+    case Src::kLongVar: return ShapeOf<Op, Src::kLongVar>(b);
+    default: return {};
+  }
+}
+Shape ShapeOf(const StmtCode& s) {
+  switch (s.fop) {
+    case 0:
+      switch (s.fa.src) {
+        case Src::kSmall: return kShape<0, Src::kSmall, Src::kSmall>;
+        case Src::kShortVar: return kShape<0, Src::kShortVar, Src::kSmall>;
+        case Src::kLongVar: return kShape<0, Src::kLongVar, Src::kSmall>;
+        case Src::kLiteral: return kShape<0, Src::kLiteral, Src::kSmall>;
+        default: return {};
+      }
+    case tok::kPlus: return ShapeOf<tok::kPlus>(s.fa.src, s.fb.src);
+    case tok::kMinus: return ShapeOf<tok::kMinus>(s.fa.src, s.fb.src);
+    case tok::kMul: return ShapeOf<tok::kMul>(s.fa.src, s.fb.src);
+    default: return {};
+  }
+}
+
+// `if`: its condition in line when the small tier holds its values.
+const StmtCode* RunCondition(Interp& I, const StmtCode& s) {
+  bool fixed;
+  if (ConditionHolds(I, I.mem.view(), s, fixed)) return fixed ? Next(I, s) : nullptr;
+  return IfFalseBranch(I, s, fixed);
+}
+
+const StmtCode* RunWhileStatement(Interp& I, const StmtCode& s) {
+  return RunWhile(I, I.mem.view(), s);
+}
+
+const StmtCode* RunWendStatement(Interp& I, const StmtCode& s) {
+  return RunWend(I, I.mem.view(), s);
 }
 
 // ---- Decoding --------------------------------------------------------------------------
@@ -487,7 +809,7 @@ void FindSmallShape(StmtCode& s) {
     s.small = true;
     s.fop = s.token;
     s.fa.src = s.cls == tok::kVarShort ? Src::kShortVar : Src::kLongVar;
-    s.fa.imm = EntryValueAddress(s.entry);
+    s.fa.imm = s.value;
     s.fb = op.a;
   }
 }
@@ -516,15 +838,24 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   const ExprCode* e = DecodeExpression(I, exprPos, 0, op != 0 ? 1 : 0);
   if (!e) return nullptr;
   uint16_t end = e->ops[e->opCount - 1].kind == OpKind::kEnd ? e->end : 0;
-  StmtCode* s = NewCode(I, pos, RunAssign, end, true, StmtKind::kAssign);
+  StmtCode* s = NewCode(I, pos, RunAssignment, end, true, StmtKind::kAssign);
   if (!s) return nullptr;
   s->token = op;
   s->cls = cls;
   s->entry = mem.word(uint16_t(pos + 2));
+  s->value = EntryValueAddress(s->entry);
   s->at = at;
   s->expr = e;
   FindSmallShape(*s);
   s->program = !tok::isArrayClass(cls) && small::IsProgram(*e);
+  if (s->small || s->program) s->line = LineAssignment;
+  if (s->small) {
+    Shape shape = ShapeOf(*s);
+    if (shape.run) {
+      s->run = shape.run;
+      s->line = shape.line;
+    }
+  }
   return s;
 }
 
@@ -555,6 +886,7 @@ StmtCode* DecodeNext(Interp& I, uint16_t pos) {
   s->hasVariable = hasVariable;
   s->cls = b;
   s->entry = I.mem.word(uint16_t(at + 2));
+  s->value = EntryValueAddress(s->entry);
   return s;
 }
 
@@ -584,29 +916,34 @@ StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
   } else {
     switch (b) {
       case tok::kColon:
-        return NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
+        s = NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
+        if (s) s->line = LineSkip;
+        return s;
       case tok::kThen:
-        if (!IsJumpTargetItem(mem.byte(uint16_t(pos + 1))))
-          return NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
-        break;
+        if (IsJumpTargetItem(mem.byte(uint16_t(pos + 1)))) break;
+        s = NewCode(I, pos, RunSkip, uint16_t(pos + 1), true, StmtKind::kSkip);
+        if (s) s->line = LineSkip;
+        return s;
       case tok::kEol: {
         uint16_t link = uint16_t(pos + 1);
         if (mem.word(link) == 0) return NewCode(I, pos, RunPlainItem, 0, false);
         uint16_t first = uint16_t(link + kRecordHeaderBytes);
         if (mem.byte(first) == tok::kLabel)
           first = uint16_t(first + 4 + mem.byte(uint16_t(first + 1)));
-        return NewCode(I, pos, RunLineEnd, first, false, StmtKind::kLineEnd);
+        s = NewCode(I, pos, RunLineEnd, first, false, StmtKind::kLineEnd);
+        if (s) s->line = LineLineEnd;
+        return s;
       }
       case tok::kNext:
         return DecodeNext(I, pos);
       case tok::kIf:
-        s = DecodeCondition(I, pos, RunIf, StmtKind::kIf);
+        s = DecodeCondition(I, pos, RunCondition, StmtKind::kIf);
         break;
       case tok::kWhile:
-        s = DecodeCondition(I, pos, RunHandler, StmtKind::kWhile);
+        s = DecodeCondition(I, pos, RunWhileStatement, StmtKind::kWhile);
         break;
       case tok::kWend:
-        return NewCode(I, pos, RunHandler, 0, true, StmtKind::kWend);
+        return NewCode(I, pos, RunWendStatement, 0, true, StmtKind::kWend);
       case tok::kInc:
       case tok::kDec:
         s = DecodeIncDec(I, pos);
@@ -623,63 +960,20 @@ StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
 
 }  // namespace
 
-const StmtCode kLeaveLoop{};
-
 void RunDecodedStatements(Interp& I, int routineDepth) {
   LoopScope scope(I.code);
-  const ImageView img = I.mem.view();
   const StmtCode* s = StatementAt(I, I.tp, true);
   for (;;) {
     CheckBreak(I);
     if (s->counted) CountStatement(I);
-    switch (s->kind) {
-      case StmtKind::kSkip:
-        I.tp = s->next;
-        s = Next(I, *s);
-        continue;
-      case StmtKind::kLineEnd:
-        if (I.trace.on) {
-          s = RunLineEnd(I, *s);
-          break;
-        }
-        I.tp = s->next;
-        KeyboardCheck(I);
-        s = Next(I, *s);
-        continue;
-      case StmtKind::kNext:
-        s = RunNext(I, *s);
-        continue;
-      case StmtKind::kAssign:
-        if ((s->small && AssignSmall(I, img, *s)) || (s->program && AssignProgram(I, img, *s))) {
-          s = Next(I, *s);
-          continue;
-        }
-        s = RunAssign(I, *s);
-        break;
-      case StmtKind::kIf: {
-        bool fixed;
-        s = ConditionHolds(I, img, *s, fixed) ? (fixed ? Next(I, *s) : nullptr)
-                                              : IfFalseBranch(I, *s, fixed);
-        if (s) continue;
-        break;
-      }
-      case StmtKind::kWhile:
-        s = RunWhile(I, img, *s);
-        if (s) continue;
-        break;
-      case StmtKind::kWend:
-        s = RunWend(I, img, *s);
-        if (s) continue;
-        break;
-      default:
-        s = s->run(I, *s);
-        break;
-    }
+    s = s->run(I, *s);
     if (s == nullptr) {
+      if (I.code.leaveLoop) {
+        I.code.leaveLoop = false;
+        return;
+      }
       if (I.routineDepth < routineDepth) return;
       s = StatementAt(I, I.tp, true);
-    } else if (s == &kLeaveLoop) {
-      return;
     }
   }
 }

@@ -1,9 +1,11 @@
 // Decoded statements: one for each item the statement loop dispatches (a
 // statement token, ":", a line end), made on its first run and cached by
 // its text address (value/code_cache.h). Assignments, `if`, `then`, `:`,
-// `next`, `inc`/`dec` of one scalar and line ends run from their decoded
-// form; every other statement runs its handler, whose expressions are
-// decoded in turn.
+// `while`/`wend`, `next`, `inc`/`dec` of one scalar and line ends run from
+// their decoded form; every other statement runs its handler, whose
+// expressions are decoded in turn. A `for` loop whose body is made only of
+// statements done in line runs as a decoded loop: `next` runs the body's
+// statements in turn, with the loop's own checks between them.
 //
 // A run leaves the TextPointer where the plain loop would have it after the
 // item and returns the decoded statement there when it knows it (a link made
@@ -15,15 +17,18 @@
 
 #include <cstdint>
 
+#include "host/memory.h"
 #include "value/eval_code.h"
 #include "value/interp.h"
 
 namespace kalmir {
 
 struct StmtCode;
+struct LoopCode;
 using StmtRun = const StmtCode* (*)(Interp& I, const StmtCode& s);
+using StmtLine = bool (*)(Interp& I, ImageView img, const StmtCode& s);
 
-// The statements the loop runs in line; the others through `run`.
+// What a decoded statement is, where its run needs to know.
 enum class StmtKind : uint8_t {
   kRun,       // through `run`
   kSkip,      // `:` and a `then` without a jump target: on to `next`
@@ -37,6 +42,11 @@ enum class StmtKind : uint8_t {
 
 struct StmtCode {
   StmtRun run = nullptr;
+  // The statement done in line in a decoded loop, for the statements that
+  // have such a form: false, with nothing changed that `run` would not do
+  // again alike, when it must go through `run` instead (a value beyond the
+  // small tier, tracing). It leaves the TextPointer as `run` would.
+  StmtLine line = nullptr;
   StmtKind kind = StmtKind::kRun;
   uint16_t pos = 0;           // the item
   uint16_t next = 0;          // where the plain loop goes on after it (when fixed)
@@ -46,6 +56,7 @@ struct StmtCode {
   bool invert = false;        // `if not`
   bool hasVariable = false;   // `next v`
   uint16_t entry = 0;         // the variable's VariableTable entry
+  uint32_t value = 0;         // assignment, `next`: the linear address of that entry's value word
   uint16_t at = 0;            // `if`: its LinkSlot; assignment: the "=" or the operator
   const ExprCode* expr = nullptr;  // the condition or the assigned expression
   // An assignment of small integers done in line: target = a fop b (fop 0:
@@ -69,10 +80,11 @@ struct StmtCode {
   // `next`: the body; `if`, `while`: the false branch; `wend`: its `while`.
   mutable uint16_t linkPos = 0;
   mutable const StmtCode* linkCode = nullptr;
+  // `next`: the decoded loop of the body at loopBody, made on the first
+  // pass back to it (null when a statement there has no `line`).
+  mutable uint16_t loopBody = 0;
+  mutable const LoopCode* loop = nullptr;
 };
-
-// Stops the loop: the direct line has ended.
-extern const StmtCode kLeaveLoop;
 
 // The decoded statement at `pos` (decoded now if the cache has none). With
 // `mayReclaim` the caller is a statement loop between two statements: when it

@@ -74,6 +74,9 @@ class CodeCache {
 
   // Statement loops running now, nested in one another.
   int loops = 0;
+  // Set by the plain dispatch of an item that ended a direct line: the
+  // statement loop that ran it returns.
+  bool leaveLoop = false;
   uint32_t generation() const { return generation_; }
 
  private:
