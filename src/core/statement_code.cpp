@@ -3,6 +3,7 @@
 #include <csignal>
 #include <new>
 
+#include "core/statement_elements.h"
 #include "core/statement_loop.h"
 #include "exec/conditionals.h"
 #include "exec/jumps.h"
@@ -151,9 +152,9 @@ KALMIR_INLINE bool StoreSmallScalar(uint8_t* p, bool isShort, uint16_t capacity,
   return true;
 }
 
-// The words a scalar assignment's target may have.
+// The words an assignment's target (a scalar, or an element) may have.
 KALMIR_INLINE uint16_t TargetCapacity(const Interp& I, const StmtCode& s) {
-  return s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+  return s.cls == tok::kVarLong || s.cls == tok::kVarLongArray ? I.prec.word : kMaxWords;
 }
 
 // The same in the scalar target of an assignment done in line.
@@ -235,7 +236,10 @@ const StmtCode* RunAssign(Interp& I, const StmtCode& s) {
   uint32_t generation = I.text.generation;
   VarLocation loc;
   if (tok::isArrayClass(s.cls)) {
-    ResolveVariableInto(I, loc);
+    if (!s.element || !ResolveElementTarget(I, *s.element, loc)) {
+      I.tp = s.pos;
+      ResolveVariableInto(I, loc);
+    }
     if (I.tp != s.at) {  // not where the items said: the plain way on from here
       AssignTo(I, loc);
       return nullptr;
@@ -334,6 +338,126 @@ KALMIR_INLINE bool AssignProgram(Interp& I, ImageView img, const StmtCode& s) {
   I.tp = s.next;
   return true;
 }
+
+// ---- Array elements ---------------------------------------------------------------------
+
+// An assignment to an element in line on numbers N: the element found by
+// its decoded indices, then the value (a leaf when `kLeaf`, else a small
+// program), stored when it fits; false as AssignProgramAs.
+template <class N, bool kLeaf>
+KALMIR_INLINE bool AssignElementAs(Interp& I, ImageView img, const StmtCode& s) {
+  small::ElementCursor c;
+  if (!IndicesInLine<N>(I, img, *s.element, c)) return false;
+  uint8_t* p = small::ElementAt(I, img, c, s.cls);
+  const bool isShort = s.cls == tok::kVarShortArray;
+  N v;
+  if (kLeaf) {
+    if (!small::OperandValue<N>(img, nullptr, s.expr->ops[0].a, v)) return false;
+  } else {
+    N e[8];
+    if (s.token != 0 && !SmallInPlace(p, isShort, e[0])) return false;  // op=: entry 0
+    if (!small::RunProgram(I, img, *s.expr, e)) return false;
+    v = e[s.expr->firstEntry];
+    if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return false;
+  }
+  return StoreSmallScalar(p, isShort, TargetCapacity(I, s), v);
+}
+
+template <bool kLeaf>
+[[gnu::noinline]] bool AssignElementWide(Interp& I, ImageView img, const StmtCode& s) {
+  if (!AssignElementAs<SmallInt, kLeaf>(I, img, s)) return Missed(s);
+  s.programMisses = 0;
+  return true;
+}
+
+// The assignment to an element in line: on 64-bit numbers until they do not
+// hold its values, then on the wider ones.
+template <bool kLeaf>
+KALMIR_INLINE bool AssignElement(Interp& I, ImageView img, const StmtCode& s) {
+  if (!s.wide) {
+    if (AssignElementAs<LineInt, kLeaf>(I, img, s)) {
+      I.tp = s.next;
+      return true;
+    }
+    s.wide = true;
+  }
+  if (!TryProgram(s) || !AssignElementWide<kLeaf>(I, img, s)) return false;
+  I.tp = s.next;
+  return true;
+}
+
+template <bool kLeaf>
+const StmtCode* RunElementAssignment(Interp& I, const StmtCode& s) {
+  if (AssignElement<kLeaf>(I, I.mem.view(), s)) return Next(I, s);
+  return RunAssign(I, s);
+}
+
+template <bool kLeaf>
+bool LineElementAssignment(Interp& I, ImageView img, const StmtCode& s) {
+  return AssignElement<kLeaf>(I, img, s);
+}
+
+// An assignment whose value is a shape of places, in line on 64-bit
+// numbers: the target (an element, found first, or a scalar), then the
+// value, stored when it fits; false as AssignProgramAs.
+KALMIR_INLINE bool AssignPlaces(Interp& I, ImageView img, const StmtCode& s) {
+  const PlaceShape& shape = *s.places;
+  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;
+  LineInt x, v;
+  if (shape.target.element) {
+    uint8_t* p;
+    const bool isShort = s.cls == tok::kVarShortArray;
+    if (!PlaceElement<LineInt>(I, img, shape.target, p) ||
+        (s.token != 0 && !SmallInPlace(p, isShort, x)) || !ShapeValue(I, img, shape, v) ||
+        (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
+        !StoreSmallScalar(p, isShort, TargetCapacity(I, s), v))
+      return false;
+  } else {
+    Operand target;
+    target.src = s.cls == tok::kVarShort ? Src::kShortVar : Src::kLongVar;
+    target.imm = s.value;
+    if ((s.token != 0 && !small::OperandValue<LineInt>(img, nullptr, target, x)) ||
+        !ShapeValue(I, img, shape, v) || (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
+        !StoreInScalar(I, img, s, v))
+      return false;
+  }
+  I.tp = s.next;
+  return true;
+}
+
+// Otherwise the small program in line, or the general assignment.
+[[gnu::noinline]] const StmtCode* AssignPlacesOtherwise(Interp& I, const StmtCode& s) {
+  if (tok::isArrayClass(s.cls)) return RunElementAssignment<false>(I, s);
+  if (s.program && AssignProgram(I, I.mem.view(), s)) return Next(I, s);
+  return RunAssign(I, s);
+}
+
+const StmtCode* RunPlaceAssignment(Interp& I, const StmtCode& s) {
+  if (!AssignPlaces(I, I.mem.view(), s)) return AssignPlacesOtherwise(I, s);
+  return Next(I, s);
+}
+
+bool LinePlaceAssignment(Interp& I, ImageView img, const StmtCode& s) {
+  return AssignPlaces(I, img, s) ||
+         (tok::isArrayClass(s.cls) ? s.element && AssignElement<false>(I, img, s)
+                                   : s.program && AssignProgram(I, img, s));
+}
+
+// `inc` or `dec` of one element.
+bool IncDecElement(Interp& I, const StmtCode& s) {
+  VarLocation loc;
+  if (!ResolveElementTarget(I, *s.element, loc)) return false;
+  I.tp = s.next;
+  StepLocation(I, loc, s.token == tok::kInc);
+  return true;
+}
+
+const StmtCode* RunIncDecElement(Interp& I, const StmtCode& s) {
+  if (!IncDecElement(I, s)) return RunHandler(I, s);  // the handler reports the dimensions
+  return Next(I, s);
+}
+
+bool LineIncDecElement(Interp& I, ImageView, const StmtCode& s) { return IncDecElement(I, s); }
 
 // ---- for loops ----------------------------------------------------------------------------
 
@@ -624,12 +748,27 @@ KALMIR_INLINE bool ConditionAs(Interp& I, ImageView img, const StmtCode& s, bool
   return true;
 }
 
+// The truth of a condition of places (an element among them) in line: false
+// when a value is beyond 64-bit numbers.
+KALMIR_INLINE bool ConditionByPlaces(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+  LineInt v;
+  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps) || !ShapeValue(I, img, *s.places, v))
+    return false;
+  I.tp = s.expr->end;
+  truth = v != 0;
+  return true;
+}
+
 // The truth of a condition: by the small tier in line while its values are
 // small numbers (64-bit ones, or once they did not hold them 128-bit ones),
 // else by the executor.
 KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, bool& fixed) {
   I.tp = s.at;
   bool truth;
+  if (s.places && ConditionByPlaces(I, img, s, truth)) {
+    fixed = true;
+    return truth != s.invert;
+  }
   if (s.program) {
     bool done = false;
     if (!s.wide) {
@@ -814,6 +953,26 @@ void FindSmallShape(StmtCode& s) {
   }
 }
 
+// An assignment to an array element: in line when its indices and its
+// value are small programs, else with its indices decoded when they can be.
+StmtCode* DecodeElementAssignment(Interp& I, StmtCode& s) {
+  s.element = DecodeElementTarget(I, s.pos);
+  if (s.element && s.element->end != s.at) s.element = nullptr;
+  if (!s.element || !small::IsProgram(*s.expr)) return &s;
+  s.program = true;
+  if ((s.places = DecodePlaceShape(I, *s.expr, s.element))) {
+    s.run = RunPlaceAssignment;
+    s.line = LinePlaceAssignment;
+    return &s;
+  }
+  const ExprOp& first = s.expr->ops[0];
+  bool leaf = s.token == 0 && s.expr->opCount == 2 && first.kind == OpKind::kLoad &&
+              first.a.src != Src::kEntry;
+  s.run = leaf ? RunElementAssignment<true> : RunElementAssignment<false>;
+  s.line = leaf ? LineElementAssignment<true> : LineElementAssignment<false>;
+  return &s;
+}
+
 StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   const Memory& mem = I.mem;
   uint8_t cls = mem.byte(pos);
@@ -846,14 +1005,22 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
   s->value = EntryValueAddress(s->entry);
   s->at = at;
   s->expr = e;
+  if (tok::isArrayClass(cls)) return DecodeElementAssignment(I, *s);
   FindSmallShape(*s);
-  s->program = !tok::isArrayClass(cls) && small::IsProgram(*e);
+  s->program = small::IsProgram(*e);
   if (s->small || s->program) s->line = LineAssignment;
   if (s->small) {
     Shape shape = ShapeOf(*s);
     if (shape.run) {
       s->run = shape.run;
       s->line = shape.line;
+    }
+  } else if (s->program) {  // elements among the operands: read in place
+    const PlaceShape* places = DecodePlaceShape(I, *e, nullptr);
+    if (places && places->hasElement) {
+      s->places = places;
+      s->run = RunPlaceAssignment;
+      s->line = LinePlaceAssignment;
     }
   }
   return s;
@@ -873,6 +1040,10 @@ StmtCode* DecodeCondition(Interp& I, uint16_t pos, StmtRun run, StmtKind kind) {
   s->at = at;
   s->expr = e;
   s->program = small::IsProgram(*e);
+  if (s->program) {  // elements among the operands: read in place
+    const PlaceShape* places = DecodePlaceShape(I, *e, nullptr);
+    if (places && places->hasElement) s->places = places;
+  }
   return s;
 }
 
@@ -890,9 +1061,25 @@ StmtCode* DecodeNext(Interp& I, uint16_t pos) {
   return s;
 }
 
+// `inc` or `dec` of one element whose indices decode.
+StmtCode* DecodeIncDecElement(Interp& I, uint16_t pos) {
+  const ElementTarget* t = DecodeElementTarget(I, uint16_t(pos + 1));
+  if (!t || I.mem.byte(t->end) == tok::kComma) return nullptr;
+  StmtCode* s = NewCode(I, pos, RunIncDecElement, t->end, true);
+  if (!s) return nullptr;
+  s->cls = t->cls;
+  s->element = t;
+  s->line = LineIncDecElement;
+  return s;
+}
+
 StmtCode* DecodeIncDec(Interp& I, uint16_t pos) {
   uint16_t at = uint16_t(pos + 1);
   uint8_t cls = I.mem.byte(at);
+  if (tok::isArrayClass(cls)) {
+    uint8_t b = I.mem.byte(uint16_t(at + 2 + I.mem.byte(uint16_t(at + 1))));
+    return b == tok::kComma || b == tok::kCloseParen ? nullptr : DecodeIncDecElement(I, pos);
+  }
   if (cls != tok::kVarShort && cls != tok::kVarLong && cls != tok::kVarXLong) return nullptr;
   uint16_t after = uint16_t(at + 2 + I.mem.byte(uint16_t(at + 1)));
   if (I.mem.byte(after) == tok::kComma) return nullptr;

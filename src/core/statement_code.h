@@ -1,7 +1,7 @@
 // Decoded statements: one for each item the statement loop dispatches (a
 // statement token, ":", a line end), made on its first run and cached by
 // its text address (value/code_cache.h). Assignments, `if`, `then`, `:`,
-// `while`/`wend`, `next`, `inc`/`dec` of one scalar and line ends run from
+// `while`/`wend`, `next`, `inc`/`dec` of one scalar or element and line ends run from
 // their decoded form; every other statement runs its handler, whose
 // expressions are decoded in turn. A `for` loop whose body is made only of
 // statements done in line runs as a decoded loop: `next` runs the body's
@@ -25,6 +25,8 @@ namespace kalmir {
 
 struct StmtCode;
 struct LoopCode;
+struct ElementTarget;
+struct PlaceShape;
 using StmtRun = const StmtCode* (*)(Interp& I, const StmtCode& s);
 using StmtLine = bool (*)(Interp& I, ImageView img, const StmtCode& s);
 
@@ -59,6 +61,13 @@ struct StmtCode {
   uint32_t value = 0;         // assignment, `next`: the linear address of that entry's value word
   uint16_t at = 0;            // `if`: its LinkSlot; assignment: the "=" or the operator
   const ExprCode* expr = nullptr;  // the condition or the assigned expression
+  // An assignment's, `inc`'s or `dec`'s array element, its indices decoded
+  // (statement_elements.h); null for a scalar, or an element read plain.
+  const ElementTarget* element = nullptr;
+  // An assignment or a condition whose value is `a` or `a op b` of places
+  // (statement_elements.h), an element among them or as the target: done in
+  // line while the values are small numbers.
+  const PlaceShape* places = nullptr;
   // An assignment of small integers done in line: target = a fop b (fop 0:
   // target = a), the target a short or long scalar.
   bool small = false;

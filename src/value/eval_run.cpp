@@ -280,26 +280,18 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c, int from) {
         }
         break;
       case OpKind::kElementBegin:
-        storage_ = Memory::load16(img.linear(op->a.imm));
-        if (storage_ == 0) Raise(ErrorCode::UndefinedVariable);
-        block_ = img.para(storage_);
-        if (Memory::load16(block_ + array_block::kDimensions) != op->count)
+        if (!small::BeginElement(img, op->a.imm, op->count, element_))
           return ResumePlain(c, c.resumes[op->resume], opBase);
-        element_ = 0;
         break;
       case OpKind::kIndex: {
-        uint16_t maxIndex = Memory::load16(block_ + array_block::MaxIndexOffset(op->token));
-        uint16_t stride = Memory::load16(block_ + array_block::StrideOffset(op->token));
         RegInt t;
         const RegInt* x = RegOf(op->a, t);
-        if (!x || x->neg || x->n > 1 || (x->n == 1 && x->w[0] > maxIndex))
-          Raise(ErrorCode::IllegalArrayIndex);
-        element_ += uint32_t(x->n ? x->w[0] : 0) * stride;
+        if (!x || x->n > 1) Raise(ErrorCode::IllegalArrayIndex);
+        small::AddIndex(element_, op->token, x->neg, x->n ? x->w[0] : 0);
         break;
       }
       case OpKind::kElementEnd: {
-        uint32_t bytes = 2u * ElementWords(I, op->token);
-        const uint8_t* p = img.linear(array_block::ElementAddress(storage_, element_, bytes));
+        const uint8_t* p = small::ElementAt(I, img, element_, op->token);
         Held& h = e_[op->dst];
         if (op->token == tok::kVarShortArray) {
           uint16_t w = Memory::load16(p);
@@ -365,23 +357,14 @@ int ExprRunner::RunSmall(const ExprCode& c) {
         made |= uint32_t(1) << op.dst;
         continue;
       case OpKind::kElementBegin:
-        storage_ = Memory::load16(img.linear(op.a.imm));
-        if (storage_ == 0) Raise(ErrorCode::UndefinedVariable);
-        block_ = img.para(storage_);
-        if (Memory::load16(block_ + array_block::kDimensions) != op.count) break;
-        element_ = 0;
+        if (!small::BeginElement(img, op.a.imm, op.count, element_)) break;
         continue;
-      case OpKind::kIndex: {
-        uint16_t maxIndex = Memory::load16(block_ + array_block::MaxIndexOffset(op.token));
-        uint16_t stride = Memory::load16(block_ + array_block::StrideOffset(op.token));
+      case OpKind::kIndex:
         if (!SmallOf(op.a, a)) break;
-        if (a < 0 || a > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
-        element_ += uint32_t(a) * stride;
+        small::AddIndex(element_, op.token, a);
         continue;
-      }
       case OpKind::kElementEnd: {
-        uint32_t bytes = 2u * ElementWords(I, op.token);
-        const uint8_t* p = img.linear(array_block::ElementAddress(storage_, element_, bytes));
+        const uint8_t* p = small::ElementAt(I, img, element_, op.token);
         if (op.token == tok::kVarShortArray) {
           uint16_t w = Memory::load16(p);
           a = (w & kSignBit) ? -SmallInt(w & 0x7FFF) : SmallInt(w & 0x7FFF);

@@ -13,8 +13,58 @@
 #include "value/eval_decode.h"
 #include "value/interp.h"
 #include "value/reg_int.h"
+#include "value/variables.h"
 
 namespace kalmir {
+
+namespace small {
+
+// An array element of decoded code as its indices are read: the array's
+// storage and block, and the element number so far. Every tier reads an
+// element by these steps, with the plain evaluator's checks in its order.
+struct ElementCursor {
+  uint16_t storage = 0;
+  const uint8_t* block = nullptr;
+  uint32_t element = 0;
+};
+
+// The array whose entry's value word is at `valueWord` ("Undefined
+// array/variable" when it has no block): false when its block has another
+// number of dimensions than the `count` indices the text gives (the plain
+// evaluator then reports which error that is).
+[[gnu::always_inline]] inline bool BeginElement(ImageView img, uint32_t valueWord, uint8_t count,
+                                                ElementCursor& c) {
+  c.storage = Memory::load16(img.linear(valueWord));
+  if (c.storage == 0) Raise(ErrorCode::UndefinedVariable);
+  c.block = img.para(c.storage);
+  c.element = 0;
+  return Memory::load16(c.block + array_block::kDimensions) == count;
+}
+
+// Index number k: "Illegal array index" when it is negative (`negative`)
+// or beyond the dimension's maximum.
+[[gnu::always_inline]] inline void AddIndex(ElementCursor& c, int k, bool negative, uint64_t v) {
+  uint16_t maxIndex = Memory::load16(c.block + array_block::MaxIndexOffset(k));
+  if (negative || v > maxIndex) Raise(ErrorCode::IllegalArrayIndex);
+  c.element += uint32_t(v) * Memory::load16(c.block + array_block::StrideOffset(k));
+}
+template <class N>
+[[gnu::always_inline]] inline void AddIndex(ElementCursor& c, int k, N v) {
+  AddIndex(c, k, v < 0, v > N(0xFFFF) ? ~uint64_t(0) : uint64_t(v));
+}
+
+// Where the element lies, for an array of class `cls`: its linear address,
+// and the place in the image.
+[[gnu::always_inline]] inline uint32_t ElementAddress(const Interp& I, const ElementCursor& c,
+                                                      uint8_t cls) {
+  return array_block::ElementAddress(c.storage, c.element, 2u * ElementWords(I, cls));
+}
+[[gnu::always_inline]] inline uint8_t* ElementAt(const Interp& I, ImageView img,
+                                                 const ElementCursor& c, uint8_t cls) {
+  return img.linear(ElementAddress(I, c, cls));
+}
+
+}  // namespace small
 
 // Where an entry's value is. Left uninitialised when declared: the decoder
 // orders the operations so that every entry is written before it is read.
@@ -127,10 +177,7 @@ class ExprRunner {
   bool TruthOf(const Operand& o);
 
   uint16_t base_;
-  // The array element being read: its block, its storage and the element number so far.
-  const uint8_t* block_ = nullptr;
-  uint16_t storage_ = 0;
-  uint32_t element_ = 0;
+  small::ElementCursor element_;  // the array element being read
   Held e_[kMaxExprEntries];
   SmallInt small_[kMaxExprEntries];
 };
@@ -314,25 +361,50 @@ template <class N>
 }
 
 // The whole expression in the small tier, for the statements that run it in
-// line: code made only of loads, operators and negations (nothing that
-// reads `res`, no element, no call), every value a small number. The value
+// line: code made only of loads, operators, negations and array elements
+// (nothing that reads `res`, no call), every value a small number. The value
 // is entry `firstEntry` (entries[0] is given for a compound assignment).
 // False when a value or a result is beyond the tier, with nothing done that
 // running the code again would not do the same way (`@` and `\` may have
 // written res; running them again writes the same), so the general path
-// then runs it from the start.
+// then runs it from the start. An element's errors ("Undefined
+// array/variable", "Illegal array index") are raised where the plain
+// evaluator raises them, since everything before them was done alike.
+// Whether the stacks have the room code of `depth` entries and `ops`
+// operator bytes needs (the plain evaluator fails at a push otherwise).
+inline bool HasRoom(const Interp& I, int depth, int ops) {
+  return int(I.calc.top) - depth * int(mm::kSlotBytes) >= int(I.calc.limit) &&
+         I.opTop + ops <= int(I.ops.size());
+}
+
 template <class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
                                               N* entries) {
-  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()))
-    return false;
+  if (!HasRoom(I, c.maxDepth, c.maxOps)) return false;
+  ElementCursor element;
   for (const ExprOp* op = c.ops;; ++op) {
     N a, b;
     switch (op->kind) {
       case OpKind::kLoad:
         if (!OperandValue(img, entries, op->a, entries[op->dst])) return false;
         break;
+      case OpKind::kElementBegin:
+        if (!BeginElement(img, op->a.imm, op->count, element)) return false;
+        break;
+      case OpKind::kIndex:
+        if (!OperandValue(img, entries, op->a, a)) return false;
+        AddIndex(element, op->token, a);
+        break;
+      case OpKind::kElementEnd: {
+        const uint8_t* p = ElementAt(I, img, element, op->token);
+        if (op->token == tok::kVarShortArray) {
+          uint16_t w = Memory::load16(p);
+          entries[op->dst] = (w & kSignBit) ? -N(w & 0x7FFF) : N(w & 0x7FFF);
+        } else if (!SmallAt(p, entries[op->dst])) {
+          return false;
+        }
+        break;
+      }
       case OpKind::kBinary:
       case OpKind::kSquare:
         if (!OperandValue(img, entries, op->a, a) || !OperandValue(img, entries, op->b, b) ||
@@ -356,7 +428,8 @@ inline bool IsProgram(const ExprCode& c) {
     OpKind kind = c.ops[k].kind;
     if (kind == OpKind::kEnd) return k + 1 == c.opCount;
     if (kind != OpKind::kLoad && kind != OpKind::kBinary && kind != OpKind::kSquare &&
-        kind != OpKind::kNegate)
+        kind != OpKind::kNegate && kind != OpKind::kElementBegin && kind != OpKind::kIndex &&
+        kind != OpKind::kElementEnd)
       return false;
   }
   return false;

@@ -142,14 +142,6 @@ bool InsideRoutine(const Interp& I) { return I.routineDepth > 0; }
 
 }  // namespace
 
-uint16_t ElementWords(const Interp& I, uint8_t cls) {
-  switch (cls) {
-    case tok::kVarShortArray: return 1;
-    case tok::kVarLongArray: return uint16_t(I.prec.word + 1);
-    default: return kSlotWords;
-  }
-}
-
 ArrayShape ArrayOf(Interp& I, uint16_t entry) {
   const uint8_t* e = VariableEntry(I.mem, entry);
   uint16_t storage = Memory::load16(e + kEntryValue);

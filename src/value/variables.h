@@ -113,8 +113,15 @@ void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex);
 // including its ")"; returns how many.
 int ReadArrayBounds(Interp& I, uint16_t* bounds);
 
-// Words of one element of an array class.
-uint16_t ElementWords(const Interp& I, uint8_t cls);
+// Words of one element of an array class (in line: every element access
+// of the decoded code computes it).
+inline uint16_t ElementWords(const Interp& I, uint8_t cls) {
+  switch (cls) {
+    case tok::kVarShortArray: return 1;
+    case tok::kVarLongArray: return uint16_t(I.prec.word + 1);
+    default: return kSlotWords;
+  }
+}
 
 // A dimensioned array as its block describes it, for statements that walk
 // many elements (array blocks): each dimension's maximum index and stride
