@@ -32,11 +32,16 @@ struct LoopCode {
     const StmtCode* code = nullptr;
     const StmtCode* first = nullptr;  // the first item folded in (code itself when none)
     int64_t weight = 0;               // the statements counted: the `:` items and code's own
+    // An `if`: the LinkSlot's value (its false branch) and the step there.
+    uint16_t falseTarget = 0;
+    int falseStep = -1;
   };
   static constexpr int kMaxSteps = 24;
   int count = 0;
   Step steps[kMaxSteps];
   Step close;  // the `next` that closes the loop, with the `:` items before it
+  // Runs in a row that left at a step that had to go through its run.
+  mutable uint8_t misses = 0;
 };
 
 namespace {
@@ -498,192 +503,7 @@ KALMIR_INLINE bool StepUpInPlace(Interp& I, const ForFrame& f) {
   Raise(e);
 }
 
-const StmtCode* NextStepped(Interp& I, const StmtCode& s, ForFrame& f);
-
-// ---- Decoded loops ---------------------------------------------------------------------
-
-// The decoded loop of the body at `body` closed by `next`, made now when
-// `next` has none for that body: null when a statement on the way there has
-// no line form or the way is longer than a loop holds.
-const LoopCode* LoopOf(Interp& I, const StmtCode& next, const StmtCode* first, uint16_t body) {
-  if (next.loopBody == body) return next.loop;
-  next.loopBody = body;
-  next.loop = nullptr;
-  LoopCode L;
-  LoopCode::Step step;
-  for (const StmtCode* c = first;; c = Next(I, *c)) {
-    if (!step.first) step.first = c;
-    step.weight += c->counted;
-    if (c == &next) break;
-    if (!c->line) return nullptr;
-    if (c->kind == StmtKind::kSkip) continue;
-    if (L.count == LoopCode::kMaxSteps) return nullptr;
-    step.code = c;
-    L.steps[L.count++] = step;
-    step = {};
-  }
-  step.code = &next;
-  L.close = step;
-  void* mem = I.code.Allocate(sizeof(LoopCode));
-  if (mem) next.loop = new (mem) LoopCode(L);
-  return next.loop;
-}
-
-// A small assignment's operand or target as a decoded loop runs it: where
-// it is in the image, found when the loop starts (nothing that runs in the
-// loop moves a variable's value).
-struct LoopPlace {
-  enum Kind : uint8_t { kNumber, kShort, kValue };
-  Kind kind = kNumber;
-  LineInt number = 0;
-  uint8_t* p = nullptr;
-};
-
-KALMIR_INLINE LoopPlace PlaceOf(ImageView img, const Operand& o) {
-  switch (o.src) {
-    case Src::kShortVar: return {LoopPlace::kShort, 0, img.linear(o.imm)};
-    case Src::kLongVar: return {LoopPlace::kValue, 0, img.para(Memory::load16(img.linear(o.imm)))};
-    case Src::kLiteral: return {LoopPlace::kValue, 0, img.ds(uint16_t(o.imm))};
-    default: return {LoopPlace::kNumber, LineInt(o.imm), nullptr};  // kSmall: leaves only
-  }
-}
-
-KALMIR_INLINE bool PlaceValue(const LoopPlace& o, LineInt& v) {
-  if (o.kind == LoopPlace::kValue) return small::SmallAt(o.p, v);
-  if (o.kind == LoopPlace::kNumber) {
-    v = o.number;
-  } else {
-    uint16_t w = Memory::load16(o.p);
-    v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
-  }
-  return true;
-}
-
-// A step as one run of the loop does it: a small assignment with its places
-// found, or a statement's line form.
-struct LoopRun {
-  bool assignment = false;
-  bool mayStop = false;  // `@` or `\`, which stop at a zero divisor: the TextPointer must be set
-  uint8_t op = 0;
-  bool targetShort = false;
-  uint16_t capacity = 0;
-  LoopPlace a, b;
-  uint8_t* target = nullptr;
-};
-
-LoopRun RunFormOf(Interp& I, ImageView img, const StmtCode& c) {
-  LoopRun r;
-  if (c.kind != StmtKind::kAssign || !c.small) return r;
-  r.assignment = true;
-  r.op = c.fop;
-  r.mayStop = c.fop == tok::kMod || c.fop == tok::kIdiv;
-  r.a = PlaceOf(img, c.fa);
-  r.b = PlaceOf(img, c.fb);
-  uint8_t* word = img.linear(c.value);
-  r.targetShort = c.cls == tok::kVarShort;
-  r.target = r.targetShort ? word : img.para(Memory::load16(word));
-  r.capacity = TargetCapacity(I, c);
-  return r;
-}
-
-// The small assignment of a step: false, with nothing stored, when its
-// values are beyond the small tier or the result does not fit.
-KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
-  LineInt x, y;
-  if (!PlaceValue(r.a, x)) return false;
-  if (r.op != 0) {
-    if (!PlaceValue(r.b, y)) return false;
-    bool done;
-    switch (r.op) {  // the common ones first, without a table
-      case tok::kPlus: done = !__builtin_add_overflow(x, y, &x) && small::InRange(x); break;
-      case tok::kMinus: done = !__builtin_sub_overflow(x, y, &x) && small::InRange(x); break;
-      default: done = small::Operator(I, r.op, x, y, x); break;
-    }
-    if (!done) return false;
-  }
-  return StoreSmallScalar(r.target, r.targetShort, r.capacity, x);
-}
-
-// Passes of a decoded loop from its first step, the `next` that closes it
-// between them. Between two steps it checks what the statement loop checks
-// between two statements (a pending Break, the statement budget). Returns
-// where the statement loop goes on, with the TextPointer where that loop
-// would have it: at a step that must go through its run, with nothing of it
-// done; at the first item of a step (or of the `next`) when a Break or the
-// budget falls there; after the loop.
-const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const LoopCode& L) {
-  volatile std::sig_atomic_t* const armed = I.breakArmed;
-  const ImageView img = I.mem.view();
-  LoopRun runs[LoopCode::kMaxSteps];
-  for (int k = 0; k < L.count; ++k) runs[k] = RunFormOf(I, img, *L.steps[k].code);
-  // The control variable's value stays where it is too.
-  uint8_t* const up = f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
-  for (;;) {
-    for (int k = 0; k < L.count; ++k) {
-      const LoopCode::Step& step = L.steps[k];
-      const StmtCode& code = *step.code;
-      if (*armed || I.statementBudget < step.weight) {
-        I.tp = step.first->pos;
-        return step.first;
-      }
-      I.statementBudget -= step.weight;  // before the step, as the statement loop counts
-      if (runs[k].assignment) {
-        if (runs[k].mayStop) I.tp = code.pos;
-        if (AssignInLoop(I, runs[k])) continue;
-      } else {
-        I.tp = code.pos;
-        if (code.line(I, img, code)) continue;
-      }
-      I.statementBudget += code.counted;
-      I.tp = code.pos;
-      return &code;
-    }
-    if (*armed || I.statementBudget < L.close.weight) {
-      I.tp = L.close.first->pos;
-      return L.close.first;
-    }
-    I.statementBudget -= L.close.weight;
-    // The `next` (its variable, checked when the loop began, stays the frame's).
-    if (!(up ? StepLongUp(I, up, f.step) : StepUpInPlace(I, f))) return NextStepped(I, next, f);
-    if (--f.count == 0) {
-      I.tp = next.next;
-      --I.forDepth;
-      return Next(I, next);
-    }
-  }
-}
-
-// After the step: back to the body while passes remain, as a decoded loop
-// when it can be one, else on after the `next` with the loop's frame gone.
-KALMIR_INLINE const StmtCode* NextPass(Interp& I, const StmtCode& s, ForFrame& f) {
-  if (--f.count != 0) {
-    I.tp = f.body;
-    const StmtCode* body = Linked(I, s, f.body);
-    if (const LoopCode* loop = LoopOf(I, s, body, f.body)) return RunLoop(I, s, f, *loop);
-    return body;
-  }
-  I.tp = s.next;
-  --I.forDepth;
-  return Next(I, s);
-}
-
-[[gnu::noinline]] const StmtCode* NextStepped(Interp& I, const StmtCode& s, ForFrame& f) {
-  I.tp = s.next;
-  StepControlVariable(I, f);
-  return NextPass(I, s, f);
-}
-
-const StmtCode* RunNext(Interp& I, const StmtCode& s) {
-  if (I.forDepth == 0) NextError(I, s, ErrorCode::NoForNext);
-  ForFrame& f = I.forStack[I.forDepth - 1];
-  if (s.hasVariable &&
-      (s.cls != f.cls ||
-       (s.cls == tok::kVarShort ? s.entry : Memory::load16(I.mem.linear(s.value))) != f.var))
-    NextError(I, s, ErrorCode::IllegalNextVariable);
-  // The step: a positive value counting up in place is the common case.
-  if (!StepUpInPlace(I, f)) return NextStepped(I, s, f);
-  return NextPass(I, s, f);
-}
+// ---- Conditions ------------------------------------------------------------------------
 
 // After an `if` whose condition was false: on where its LinkSlot says,
 // through the link kept for the last target when it is the same.
@@ -759,28 +579,298 @@ KALMIR_INLINE bool ConditionByPlaces(Interp& I, ImageView img, const StmtCode& s
   return true;
 }
 
-// The truth of a condition: by the small tier in line while its values are
-// small numbers (64-bit ones, or once they did not hold them 128-bit ones),
+// A condition's truth (`not` applied) by the small tier in line, on 64-bit
+// numbers or, once they did not hold its values, on 128-bit ones: false
+// when its values are beyond the tier, with nothing done that the executor
+// would not do again alike.
+KALMIR_INLINE bool ConditionInLine(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+  I.tp = s.at;
+  if (!s.program) return false;
+  bool done = s.places && ConditionByPlaces(I, img, s, truth);
+  if (!done && !s.wide) {
+    done = ConditionAs<LineInt>(I, img, s, truth);
+    s.wide = !done;
+  }
+  if (!done && !(TryProgram(s) && ConditionWide(I, img, s, truth))) return false;
+  truth = truth != s.invert;
+  return true;
+}
+
+// The truth of a condition: in line while its values are small numbers,
 // else by the executor.
 KALMIR_INLINE bool ConditionHolds(Interp& I, ImageView img, const StmtCode& s, bool& fixed) {
-  I.tp = s.at;
   bool truth;
-  if (s.places && ConditionByPlaces(I, img, s, truth)) {
+  if (ConditionInLine(I, img, s, truth)) {
     fixed = true;
-    return truth != s.invert;
-  }
-  if (s.program) {
-    bool done = false;
-    if (!s.wide) {
-      done = ConditionAs<LineInt>(I, img, s, truth);
-      s.wide = !done;
-    }
-    if (done || (TryProgram(s) && ConditionWide(I, img, s, truth))) {
-      fixed = true;
-      return truth != s.invert;
-    }
+    return truth;
   }
   return ConditionByExecutor(I, s, fixed);
+}
+
+// ---- Decoded loops ---------------------------------------------------------------------
+
+// Whether an item is a jump target (a line number or a label after `then`
+// or `else`).
+bool IsJumpTargetItem(uint8_t b) {
+  return b == tok::kNumWord || b == tok::kLineBound || b == tok::kLabel || b == tok::kLabelBound;
+}
+
+// Resolves the false branches of the loop's `if` steps to the steps they go
+// on with: false when one goes elsewhere (out of the body, to a jump).
+bool ResolveFalseSteps(const Interp& I, LoopCode& L) {
+  for (int k = 0; k < L.count; ++k) {
+    LoopCode::Step& step = L.steps[k];
+    if (step.code->kind != StmtKind::kIf) continue;
+    if (IsJumpTargetItem(I.mem.byte(step.falseTarget))) return false;
+    for (int j = k + 1; j <= L.count && step.falseStep < 0; ++j)
+      if ((j == L.count ? L.close : L.steps[j]).first->pos == step.falseTarget) step.falseStep = j;
+    if (step.falseStep < 0) return false;
+  }
+  return true;
+}
+
+// The decoded loop of the body at `body` closed by `next`, made now when
+// `next` has none for that body: null when a statement on the way there has
+// no line form, an `if` there goes elsewhere when false, or the way is
+// longer than a loop holds. An `if` that has never been false yet (its
+// LinkSlot empty) leaves it for a later pass.
+[[gnu::noinline]] const LoopCode* MakeLoop(Interp& I, const StmtCode& next,
+                                            const StmtCode* first, uint16_t body) {
+  next.loopBody = body;
+  next.loop = nullptr;
+  next.loopRetry = 0;
+  LoopCode L;
+  LoopCode::Step step;
+  for (const StmtCode* c = first;; c = Next(I, *c)) {
+    if (!step.first) step.first = c;
+    step.weight += c->counted;
+    if (c == &next) break;
+    if (c->kind == StmtKind::kIf) {
+      if (!c->program) return nullptr;
+      step.falseTarget = I.mem.word(uint16_t(c->pos + 1));
+      if (step.falseTarget == 0) {
+        next.loopRetry = 64;
+        return nullptr;
+      }
+    } else if (!c->line) {
+      return nullptr;
+    } else if (c->kind == StmtKind::kSkip) {
+      continue;
+    }
+    if (L.count == LoopCode::kMaxSteps) return nullptr;
+    step.code = c;
+    L.steps[L.count++] = step;
+    step = {};
+  }
+  step.code = &next;
+  L.close = step;
+  if (!ResolveFalseSteps(I, L)) return nullptr;
+  void* mem = I.code.Allocate(sizeof(LoopCode));
+  if (mem) next.loop = new (mem) LoopCode(L);
+  return next.loop;
+}
+
+KALMIR_INLINE const LoopCode* LoopOf(Interp& I, const StmtCode& next, const StmtCode* first,
+                                     uint16_t body) {
+  if (next.loopBody == body && (next.loop || next.loopRetry == 0 || --next.loopRetry != 0))
+    return next.loop;
+  return MakeLoop(I, next, first, body);
+}
+
+// Whether to run a body as its decoded loop: not while it keeps leaving at
+// a step that must go through its run, but now and then.
+KALMIR_INLINE bool TryLoop(const LoopCode& L) {
+  return L.misses < 4 || (++L.misses & 63) == 0;
+}
+
+// A small assignment's operand or target as a decoded loop runs it: where
+// it is in the image, found when the loop starts (nothing that runs in the
+// loop moves a variable's value).
+struct LoopPlace {
+  enum Kind : uint8_t { kNumber, kShort, kValue };
+  Kind kind;
+  LineInt number;
+  uint8_t* p;
+};
+
+KALMIR_INLINE LoopPlace PlaceOf(ImageView img, const Operand& o) {
+  switch (o.src) {
+    case Src::kShortVar: return {LoopPlace::kShort, 0, img.linear(o.imm)};
+    case Src::kLongVar: return {LoopPlace::kValue, 0, img.para(Memory::load16(img.linear(o.imm)))};
+    case Src::kLiteral: return {LoopPlace::kValue, 0, img.ds(uint16_t(o.imm))};
+    default: return {LoopPlace::kNumber, LineInt(o.imm), nullptr};  // kSmall: leaves only
+  }
+}
+
+KALMIR_INLINE bool PlaceValue(const LoopPlace& o, LineInt& v) {
+  if (o.kind == LoopPlace::kValue) return small::SmallAt(o.p, v);
+  if (o.kind == LoopPlace::kNumber) {
+    v = o.number;
+  } else {
+    uint16_t w = Memory::load16(o.p);
+    v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
+  }
+  return true;
+}
+
+// A step as one run of the loop does it: a small assignment with its places
+// found, an `if`, or a statement's line form.
+// (Only the fields of its kind are set: a loop makes one for each step
+// every time it begins.)
+struct LoopRun {
+  enum Kind : uint8_t { kLine, kAssign, kIf };
+  Kind kind;
+  bool mayStop;  // `@` or `\`, which stop at a zero divisor: the TextPointer must be set
+  uint8_t op;
+  bool targetShort;
+  uint16_t capacity;
+  LoopPlace a, b;
+  uint8_t* target;
+};
+
+void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r) {
+  r.kind = c.kind == StmtKind::kIf ? LoopRun::kIf : LoopRun::kLine;
+  if (c.kind != StmtKind::kAssign || !c.small) return;
+  r.kind = LoopRun::kAssign;
+  r.op = c.fop;
+  r.mayStop = c.fop == tok::kMod || c.fop == tok::kIdiv;
+  r.a = PlaceOf(img, c.fa);
+  r.b = PlaceOf(img, c.fb);
+  uint8_t* word = img.linear(c.value);
+  r.targetShort = c.cls == tok::kVarShort;
+  r.target = r.targetShort ? word : img.para(Memory::load16(word));
+  r.capacity = TargetCapacity(I, c);
+}
+
+// The small assignment of a step: false, with nothing stored, when its
+// values are beyond the small tier or the result does not fit.
+KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
+  LineInt x, y;
+  if (!PlaceValue(r.a, x)) return false;
+  if (r.op != 0) {
+    if (!PlaceValue(r.b, y)) return false;
+    bool done;
+    switch (r.op) {  // the common ones first, without a table
+      case tok::kPlus: done = !__builtin_add_overflow(x, y, &x) && small::InRange(x); break;
+      case tok::kMinus: done = !__builtin_sub_overflow(x, y, &x) && small::InRange(x); break;
+      default: done = small::Operator(I, r.op, x, y, x); break;
+    }
+    if (!done) return false;
+  }
+  return StoreSmallScalar(r.target, r.targetShort, r.capacity, x);
+}
+
+// One step of a decoded loop: the number of the step to go on with, or -1
+// when the step must go through its run (nothing of it done).
+KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const LoopRun* runs, int k) {
+  const LoopCode::Step& step = L.steps[k];
+  const StmtCode& code = *step.code;
+  const LoopRun& run = runs[k];
+  switch (run.kind) {
+    case LoopRun::kAssign:
+      if (run.mayStop) I.tp = code.pos;
+      return AssignInLoop(I, run) ? k + 1 : -1;
+    case LoopRun::kIf: {
+      bool truth;
+      // The LinkSlot is read again: the false branch was found for its value.
+      if (I.mem.word(uint16_t(code.pos + 1)) != step.falseTarget ||
+          !ConditionInLine(I, img, code, truth))
+        return -1;
+      if (truth) return k + 1;
+      I.tp = step.falseTarget;
+      return step.falseStep;
+    }
+    default:
+      I.tp = code.pos;
+      return code.line(I, img, code) ? k + 1 : -1;
+  }
+}
+
+// Passes of a decoded loop from its first step, the `next` that closes it
+// after the last. Before each step it checks what the statement loop checks
+// before a statement (a pending Break, the statement budget). Returns where
+// the statement loop goes on, with the TextPointer where that loop would
+// have it: at a step that must go through its run, with nothing of it done;
+// at the first item of a step (or of the `next`) when a Break or the budget
+// falls there; after the loop.
+const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const LoopCode& L) {
+  volatile std::sig_atomic_t* const armed = I.breakArmed;
+  const ImageView img = I.mem.view();
+  LoopRun runs[LoopCode::kMaxSteps];
+  for (;;) {  // the places are found again after a step by the general routine
+    for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k]);
+    uint8_t* const up =
+        f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
+    bool stepped;
+    do {
+      for (int k = 0; k < L.count;) {
+        const LoopCode::Step& step = L.steps[k];
+        if (*armed || I.statementBudget < step.weight) {
+          I.tp = step.first->pos;
+          return step.first;
+        }
+        I.statementBudget -= step.weight;  // before the step, as the statement loop counts
+        int to = RunStep(I, img, L, runs, k);
+        if (to < 0) {
+          I.statementBudget += step.code->counted;
+          I.tp = step.code->pos;
+          if (L.misses < 4) ++L.misses;
+          return step.code;
+        }
+        k = to;
+      }
+      L.misses = 0;
+      if (*armed || I.statementBudget < L.close.weight) {
+        I.tp = L.close.first->pos;
+        return L.close.first;
+      }
+      I.statementBudget -= L.close.weight;
+      // The `next` (its variable, checked when the loop began, stays the frame's).
+      stepped = up ? StepLongUp(I, up, f.step) : StepUpInPlace(I, f);
+      if (!stepped) {
+        I.tp = next.next;
+        StepControlVariable(I, f);
+      }
+      if (--f.count == 0) {
+        I.tp = next.next;
+        --I.forDepth;
+        return Next(I, next);
+      }
+    } while (stepped);
+  }
+}
+
+// After the step: back to the body while passes remain, as a decoded loop
+// when it can be one, else on after the `next` with the loop's frame gone.
+KALMIR_INLINE const StmtCode* NextPass(Interp& I, const StmtCode& s, ForFrame& f) {
+  if (--f.count != 0) {
+    I.tp = f.body;
+    const StmtCode* body = Linked(I, s, f.body);
+    const LoopCode* loop = LoopOf(I, s, body, f.body);
+    if (loop && TryLoop(*loop)) return RunLoop(I, s, f, *loop);
+    return body;
+  }
+  I.tp = s.next;
+  --I.forDepth;
+  return Next(I, s);
+}
+
+[[gnu::noinline]] const StmtCode* NextStepped(Interp& I, const StmtCode& s, ForFrame& f) {
+  I.tp = s.next;
+  StepControlVariable(I, f);
+  return NextPass(I, s, f);
+}
+
+const StmtCode* RunNext(Interp& I, const StmtCode& s) {
+  if (I.forDepth == 0) NextError(I, s, ErrorCode::NoForNext);
+  ForFrame& f = I.forStack[I.forDepth - 1];
+  if (s.hasVariable &&
+      (s.cls != f.cls ||
+       (s.cls == tok::kVarShort ? s.entry : Memory::load16(I.mem.linear(s.value))) != f.var))
+    NextError(I, s, ErrorCode::IllegalNextVariable);
+  // The step: a positive value counting up in place is the common case.
+  if (!StepUpInPlace(I, f)) return NextStepped(I, s, f);
+  return NextPass(I, s, f);
 }
 
 // The test of a `while` whose LinkSlot is filled, also run by its `wend`: on
@@ -1090,10 +1180,6 @@ StmtCode* DecodeIncDec(Interp& I, uint16_t pos) {
   return s;
 }
 
-bool IsJumpTargetItem(uint8_t b) {
-  return b == tok::kNumWord || b == tok::kLineBound || b == tok::kLabel || b == tok::kLabelBound;
-}
-
 StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
   const Memory& mem = I.mem;
   uint8_t b = mem.byte(pos);
@@ -1149,11 +1235,45 @@ StmtCode* DecodeStatement(Interp& I, uint16_t pos) {
 
 void RunDecodedStatements(Interp& I, int routineDepth) {
   LoopScope scope(I.code);
+  const ImageView img = I.mem.view();
   const StmtCode* s = StatementAt(I, I.tp, true);
   for (;;) {
     CheckBreak(I);
     if (s->counted) CountStatement(I);
-    s = s->run(I, *s);
+    // The statements done in line are run here, the others by their run.
+    switch (s->kind) {
+      case StmtKind::kSkip:
+        I.tp = s->next;
+        s = Next(I, *s);
+        continue;
+      case StmtKind::kLineEnd:
+        if (I.trace.on) {
+          s = RunLineEnd(I, *s);
+          break;
+        }
+        I.tp = s->next;
+        KeyboardCheck(I);
+        s = Next(I, *s);
+        continue;
+      case StmtKind::kNext:
+        s = RunNext(I, *s);
+        continue;
+      case StmtKind::kIf: {
+        bool fixed;
+        s = ConditionHolds(I, img, *s, fixed) ? (fixed ? Next(I, *s) : nullptr)
+                                              : IfFalseBranch(I, *s, fixed);
+        break;
+      }
+      case StmtKind::kWhile:
+        s = RunWhile(I, img, *s);
+        break;
+      case StmtKind::kWend:
+        s = RunWend(I, img, *s);
+        break;
+      default:
+        s = s->run(I, *s);
+        break;
+    }
     if (s == nullptr) {
       if (I.code.leaveLoop) {
         I.code.leaveLoop = false;

@@ -93,6 +93,9 @@ struct StmtCode {
   // pass back to it (null when a statement there has no `line`).
   mutable uint16_t loopBody = 0;
   mutable const LoopCode* loop = nullptr;
+  // Passes until the loop is made again when it could not be made yet (an
+  // `if` of the body whose false branch was not known); 0: it is as made.
+  mutable uint8_t loopRetry = 0;
 };
 
 // The decoded statement at `pos` (decoded now if the cache has none). With

@@ -30,6 +30,20 @@ run
  2  1  0 -1 -2 -3 
 -65537 -65536 -65535 -65534 
 
+=== loops of many passes run in constant room: a negative step, a body with if branches
+%args --quiet
+10 s=0:for i=300000 to 1 step -1:s=s+i:next:print s
+20 c=0:d=0:for k%=1 to 30000
+30 if k%@3=0 then c=c+1
+40 if not k%@5=0 then d=d+k%
+50 next:print c;d
+60 t=1:for i=1 to 100:t=t+t:next:print t
+run
+---
+ 45000150000 
+ 10000  360000000 
+ 1267650600228229401496703205376 
+
 === next steps a control variable the body made a real or a rational as a number
 %args --quiet
 10 for i=1 to 3:i=i-0.5:print i;:next:print i

@@ -5,6 +5,7 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/control.h"
@@ -27,10 +28,26 @@ const char* const kProgram[] = {
     "100 t=t-1:return",
 };
 
+// A loop whose body is all done in line, which runs as one decoded loop:
+// `:` items, `if`s whose false branches go on at later lines, a short
+// target, and a product that grows past 2^63 midway.
+const char* const kInLineProgram[] = {
+    "10 s=0:t=0:u%=0",
+    "20 for i=1 to 90",
+    "30 s=s+i:t=t*3+1",
+    "40 if i@4=0 then u%=u%+1:s=s-i",
+    "50 if not i<60 then s=s+2",
+    "60 next",
+    "70 end",
+};
+
 class DecodedStatements : public testing::InterpTest {
  protected:
   void Load() {
     for (const char* line : kProgram) Store(line);
+  }
+  void LoadInLine() {
+    for (const char* line : kInLineProgram) Store(line);
   }
 
   // Runs the program with a statement budget; when it is spent, `spent`
@@ -49,6 +66,27 @@ class DecodedStatements : public testing::InterpTest {
     std::string state = Value("s") + " " + Value("t") + " " + Value("u%") + " " + Value("i");
     I.plain = false;
     return state;
+  }
+
+  // Arms a Break after each count of statements: the run stops at the
+  // same item, in the same state, both ways.
+  void ExpectBreaksAlike(std::initializer_list<int64_t> counts) {
+    auto arm = [](Interp& in) {
+      *in.breakArmed = 1;
+      in.statementBudget = INT64_MAX;
+    };
+    for (int64_t at : counts) {
+      uint16_t pos[2];
+      std::string state[2];
+      for (int plain = 0; plain < 2; ++plain) {
+        state[plain] = RunWithBudget(plain, at, arm);
+        pos[plain] = I.cont.pos;
+        armed = 0;
+      }
+      EXPECT_EQ(pos[0], pos[1]) << "after " << at;
+      EXPECT_NE(pos[0], 0) << "after " << at;
+      EXPECT_EQ(state[0], state[1]) << "after " << at;
+    }
   }
 
   std::string Value(const std::string& name) {
@@ -78,26 +116,32 @@ TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementBothWays) {
   EXPECT_EQ(RunWithBudget(false, INT64_MAX, nullptr), RunWithBudget(true, INT64_MAX, nullptr));
 }
 
+TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementOfADecodedLoop) {
+  LoadInLine();
+  for (int64_t budget : {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 40, 333, 340, 577, 578, 579}) {
+    std::string plain = RunWithBudget(true, budget, Stop);
+    std::string decoded = RunWithBudget(false, budget, Stop);
+    EXPECT_EQ(decoded, plain) << "budget " << budget;
+  }
+  std::string whole = RunWithBudget(false, INT64_MAX, nullptr);
+  EXPECT_EQ(whole, RunWithBudget(true, INT64_MAX, nullptr));
+  // s: 1+...+90 less the multiples of 4, plus 2 for each of 60..90;
+  // t = (3^90-1)/2; u%: the 22 multiples of 4; i after the last pass.
+  EXPECT_EQ(whole, Value("3145") + " " + Value("(3^90-1)\\2") + " " + Value("22") + " " +
+                       Value("91"));
+}
+
 // A Break armed while a statement runs is taken before the next item,
-// where `cont` then resumes: the same position both ways.
+// where `cont` then resumes: the same position both ways, also inside a
+// loop that runs as one decoded loop.
 TEST_F(DecodedStatements, ABreakStopsAtTheSameItemBothWays) {
   Load();
-  auto arm = [](Interp& in) {
-    *in.breakArmed = 1;
-    in.statementBudget = INT64_MAX;
-  };
-  for (int64_t at : {3, 10, 44, 120}) {
-    uint16_t pos[2];
-    std::string state[2];
-    for (int plain = 0; plain < 2; ++plain) {
-      state[plain] = RunWithBudget(plain, at, arm);
-      pos[plain] = I.cont.pos;
-      armed = 0;
-    }
-    EXPECT_EQ(pos[0], pos[1]) << "after " << at;
-    EXPECT_NE(pos[0], 0) << "after " << at;
-    EXPECT_EQ(state[0], state[1]) << "after " << at;
-  }
+  ExpectBreaksAlike({3, 10, 44, 120});
+}
+
+TEST_F(DecodedStatements, ABreakStopsAtTheSameItemOfADecodedLoop) {
+  LoadInLine();
+  ExpectBreaksAlike({3, 10, 13, 44, 120, 335, 579});
 }
 
 // A loop that pokes a new number into its own text runs the new number from
