@@ -110,11 +110,16 @@ bool LineLineEnd(Interp& I, ImageView, const StmtCode& s) {
 }
 
 // `inc v` or `dec v` of one simple variable.
-const StmtCode* RunIncDec(Interp& I, const StmtCode& s) {
+bool LineIncDec(Interp& I, ImageView, const StmtCode& s) {
   VarLocation loc;
   SetScalarLocation(I, s.cls, s.entry, loc);
   I.tp = s.next;
   StepLocation(I, loc, s.token == tok::kInc);
+  return true;
+}
+
+const StmtCode* RunIncDec(Interp& I, const StmtCode& s) {
+  LineIncDec(I, I.mem.view(), s);
   return Next(I, s);
 }
 
@@ -407,13 +412,13 @@ bool LineElementAssignment(Interp& I, ImageView img, const StmtCode& s) {
 // value, stored when it fits; false as AssignProgramAs.
 KALMIR_INLINE bool AssignPlaces(Interp& I, ImageView img, const StmtCode& s) {
   const PlaceShape& shape = *s.places;
-  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;
+  if (!small::HasRoom(I, shape.depth, shape.ops)) return false;
   LineInt x, v;
   if (shape.target.element) {
     uint8_t* p;
     const bool isShort = s.cls == tok::kVarShortArray;
     if (!PlaceElement<LineInt>(I, img, shape.target, p) ||
-        (s.token != 0 && !SmallInPlace(p, isShort, x)) || !ShapeValue(I, img, shape, v) ||
+        (s.token != 0 && !SmallInPlace(p, isShort, x)) || !shape.value(I, img, shape, v) ||
         (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
         !StoreSmallScalar(p, isShort, TargetCapacity(I, s), v))
       return false;
@@ -422,7 +427,7 @@ KALMIR_INLINE bool AssignPlaces(Interp& I, ImageView img, const StmtCode& s) {
     target.src = s.cls == tok::kVarShort ? Src::kShortVar : Src::kLongVar;
     target.imm = s.value;
     if ((s.token != 0 && !small::OperandValue<LineInt>(img, nullptr, target, x)) ||
-        !ShapeValue(I, img, shape, v) || (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
+        !shape.value(I, img, shape, v) || (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
         !StoreInScalar(I, img, s, v))
       return false;
   }
@@ -442,10 +447,63 @@ const StmtCode* RunPlaceAssignment(Interp& I, const StmtCode& s) {
   return Next(I, s);
 }
 
+[[gnu::noinline]] bool LinePlacesOtherwise(Interp& I, ImageView img, const StmtCode& s) {
+  return tok::isArrayClass(s.cls) ? s.element && AssignElement<false>(I, img, s)
+                                  : s.program && AssignProgram(I, img, s);
+}
+
 bool LinePlaceAssignment(Interp& I, ImageView img, const StmtCode& s) {
-  return AssignPlaces(I, img, s) ||
-         (tok::isArrayClass(s.cls) ? s.element && AssignElement<false>(I, img, s)
-                                   : s.program && AssignProgram(I, img, s));
+  return AssignPlaces(I, img, s) || LinePlacesOtherwise(I, img, s);
+}
+
+// `e(i) = a`, an element of a one-dimensional array given a leaf, for each
+// kind of index and of leaf: the assignment of a sieve or a table.
+template <Src IX, Src A>
+KALMIR_INLINE bool ElementGetsLeaf(Interp& I, ImageView img, const StmtCode& s) {
+  const PlaceShape& shape = *s.places;
+  uint8_t* p;
+  LineInt v;
+  if (!small::HasRoom(I, shape.depth, shape.ops) ||
+      !PlaceElement<LineInt, IX>(I, img, shape.target, p) || !LeafValue<A>(img, shape.a.leaf, v) ||
+      !StoreSmallScalar(p, s.cls == tok::kVarShortArray, TargetCapacity(I, s), v))
+    return false;
+  I.tp = s.next;
+  return true;
+}
+
+template <Src IX, Src A>
+const StmtCode* RunElementGetsLeaf(Interp& I, const StmtCode& s) {
+  if (!ElementGetsLeaf<IX, A>(I, I.mem.view(), s)) return AssignPlacesOtherwise(I, s);
+  return Next(I, s);
+}
+
+template <Src IX, Src A>
+bool LineElementGetsLeaf(Interp& I, ImageView img, const StmtCode& s) {
+  return ElementGetsLeaf<IX, A>(I, img, s) || LinePlacesOtherwise(I, img, s);
+}
+
+struct AssignForm {
+  StmtRun run;
+  StmtLine line;
+};
+template <Src IX, Src A>
+constexpr AssignForm kElementGetsLeaf{RunElementGetsLeaf<IX, A>, LineElementGetsLeaf<IX, A>};
+template <Src IX>
+constexpr AssignForm kElementGetsLeafOf[3] = {kElementGetsLeaf<IX, Src::kSmall>,
+                                              kElementGetsLeaf<IX, Src::kShortVar>,
+                                              kElementGetsLeaf<IX, Src::kLongVar>};
+constexpr const AssignForm* kElementGetsLeafByIndex[3] = {
+    kElementGetsLeafOf<Src::kSmall>, kElementGetsLeafOf<Src::kShortVar>,
+    kElementGetsLeafOf<Src::kLongVar>};
+
+// The run and line forms of an assignment of places.
+AssignForm PlaceAssignmentForm(const StmtCode& s) {
+  const PlaceShape& shape = *s.places;
+  if (shape.target.element && s.token == 0 && shape.op == 0 && !shape.a.element) {
+    int ix = PlaceLeafKind(shape.target.leaf), a = PlaceLeafKind(shape.a.leaf);
+    if (ix >= 0 && a >= 0) return kElementGetsLeafByIndex[ix][a];
+  }
+  return {RunPlaceAssignment, LinePlaceAssignment};
 }
 
 // `inc` or `dec` of one element.
@@ -571,9 +629,9 @@ KALMIR_INLINE bool ConditionAs(Interp& I, ImageView img, const StmtCode& s, bool
 // The truth of a condition of places (an element among them) in line: false
 // when a value is beyond 64-bit numbers.
 KALMIR_INLINE bool ConditionByPlaces(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+  const PlaceShape& shape = *s.places;
   LineInt v;
-  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps) || !ShapeValue(I, img, *s.places, v))
-    return false;
+  if (!small::HasRoom(I, shape.depth, shape.ops) || !shape.value(I, img, shape, v)) return false;
   I.tp = s.expr->end;
   truth = v != 0;
   return true;
@@ -1051,8 +1109,9 @@ StmtCode* DecodeElementAssignment(Interp& I, StmtCode& s) {
   if (!s.element || !small::IsProgram(*s.expr)) return &s;
   s.program = true;
   if ((s.places = DecodePlaceShape(I, *s.expr, s.element))) {
-    s.run = RunPlaceAssignment;
-    s.line = LinePlaceAssignment;
+    AssignForm form = PlaceAssignmentForm(s);
+    s.run = form.run;
+    s.line = form.line;
     return &s;
   }
   const ExprOp& first = s.expr->ops[0];
@@ -1175,6 +1234,7 @@ StmtCode* DecodeIncDec(Interp& I, uint16_t pos) {
   if (I.mem.byte(after) == tok::kComma) return nullptr;
   StmtCode* s = NewCode(I, pos, RunIncDec, after, true);
   if (!s) return nullptr;
+  s->line = LineIncDec;
   s->cls = cls;
   s->entry = I.mem.word(uint16_t(at + 2));
   return s;

@@ -102,7 +102,48 @@ bool ElementPlaceAt(const ExprCode& e, int k, Place& p) {
   return true;
 }
 
+// `element op leaf`, the common condition, for each kind of index and leaf.
+template <Src IX, Src B>
+bool ElementOpLeaf(Interp& I, ImageView img, const PlaceShape& s, LineInt& v) {
+  uint8_t* e;
+  LineInt b;
+  return PlaceElement<LineInt, IX>(I, img, s.a, e) &&
+         SmallInPlace(e, s.a.cls == tok::kVarShortArray, v) && LeafValue<B>(img, s.b.leaf, b) &&
+         small::Operator(I, s.op, v, b, v);
+}
+
+bool AnyShape(Interp& I, ImageView img, const PlaceShape& s, LineInt& v) {
+  return ShapeValue(I, img, s, v);
+}
+
+// The kinds of leaf the made forms know: numbers, short and long scalars.
+int LeafKind(const Operand& o) {
+  switch (o.src) {
+    case Src::kSmall: return 0;
+    case Src::kShortVar: return 1;
+    case Src::kLongVar: return 2;
+    default: return -1;
+  }
+}
+
+template <Src IX>
+constexpr ShapeFn kElementOpLeaf[3] = {ElementOpLeaf<IX, Src::kSmall>,
+                                       ElementOpLeaf<IX, Src::kShortVar>,
+                                       ElementOpLeaf<IX, Src::kLongVar>};
+constexpr const ShapeFn* kElementOpLeafByIndex[3] = {
+    kElementOpLeaf<Src::kSmall>, kElementOpLeaf<Src::kShortVar>, kElementOpLeaf<Src::kLongVar>};
+
+ShapeFn ValueFormOf(const PlaceShape& s) {
+  if (s.op != 0 && s.a.element && !s.b.element) {
+    int ix = LeafKind(s.a.leaf), b = LeafKind(s.b.leaf);
+    if (ix >= 0 && b >= 0) return kElementOpLeafByIndex[ix][b];
+  }
+  return AnyShape;
+}
+
 }  // namespace
+
+int PlaceLeafKind(const Operand& o) { return LeafKind(o); }
 
 const PlaceShape* DecodePlaceShape(Interp& I, const ExprCode& e, const ElementTarget* target) {
   PlaceShape shape;
@@ -154,6 +195,9 @@ const PlaceShape* DecodePlaceShape(Interp& I, const ExprCode& e, const ElementTa
         if (k + 1 != e.opCount || op.dst != e.firstEntry) return nullptr;
         if (!binary && !operand(Operand{Src::kEntry, op.dst, 0}, shape.a)) return nullptr;
         shape.hasElement = shape.a.element || (binary && shape.b.element);
+        shape.depth = e.maxDepth;
+        shape.ops = e.maxOps;
+        shape.value = ValueFormOf(shape);
         if (void* m = I.code.Allocate(sizeof(PlaceShape))) return new (m) PlaceShape(shape);
         return nullptr;
       default:

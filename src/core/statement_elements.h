@@ -73,6 +73,11 @@ struct Place {
   uint32_t valueWord = 0;  // an element's array: its entry's value word
 };
 
+struct PlaceShape;
+// A shape's value on 64-bit numbers (ShapeValue, or a form of it made for
+// the shape's kinds of places): false when a value is beyond them.
+using ShapeFn = bool (*)(Interp& I, ImageView img, const PlaceShape& s, int64_t& v);
+
 // A statement's value `a` or `a op b` of places (`op` a small operator, 0
 // for none), and an assignment's target when it is such an element.
 struct PlaceShape {
@@ -80,12 +85,26 @@ struct PlaceShape {
   Place a, b;
   uint8_t op = 0;
   bool hasElement = false;  // a or b is an element
+  uint8_t depth = 0, ops = 0;  // the room the code needs (ExprCode::maxDepth, maxOps)
+  ShapeFn value = nullptr;
 };
 
 // The shape of code `e` (its value entry firstEntry), decoded now; null when
 // it has another shape. `target` is an assignment's element (null for a
 // scalar target or a condition).
 const PlaceShape* DecodePlaceShape(Interp& I, const ExprCode& e, const ElementTarget* target);
+
+// A leaf whose kind is known when the code is made.
+template <Src S, class N>
+[[gnu::always_inline]] inline bool LeafValue(ImageView img, const Operand& o, N& v) {
+  Operand x = o;
+  x.src = S;
+  return small::OperandValue<N>(img, nullptr, x, v);
+}
+
+// The kinds of leaf that made forms of shapes know: 0 a number, 1 a short
+// scalar, 2 a long one; -1 for the others.
+int PlaceLeafKind(const Operand& o);
 
 // A short element's or a value's small number where it lives.
 template <class N>
@@ -99,14 +118,18 @@ template <class N>
 // The element of a place, as the plain resolver finds it: "Undefined
 // array/variable", then the index ("Illegal array index"); false when the
 // array is not one-dimensional or the index is beyond the small numbers N.
-template <class N>
+// With `IX` the index is a leaf of that kind (kEntry: of any kind).
+template <class N, Src IX = Src::kEntry>
 [[gnu::always_inline]] inline bool PlaceElement(const Interp& I, ImageView img, const Place& p,
                                                 uint8_t*& e) {
   small::ElementCursor c;
   N i;
-  if (!small::BeginElement(img, p.valueWord, 1, c) ||
-      !small::OperandValue<N>(img, nullptr, p.leaf, i))
+  if (!small::BeginElement(img, p.valueWord, 1, c)) return false;
+  if constexpr (IX == Src::kEntry) {
+    if (!small::OperandValue<N>(img, nullptr, p.leaf, i)) return false;
+  } else if (!LeafValue<IX>(img, p.leaf, i)) {
     return false;
+  }
   small::AddIndex(c, 0, i);
   e = small::ElementAt(I, img, c, p.cls);
   return true;

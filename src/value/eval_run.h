@@ -50,7 +50,11 @@ struct ElementCursor {
 }
 template <class N>
 [[gnu::always_inline]] inline void AddIndex(ElementCursor& c, int k, N v) {
-  AddIndex(c, k, v < 0, v > N(0xFFFF) ? ~uint64_t(0) : uint64_t(v));
+  if constexpr (sizeof(N) == 8) {  // a negative index is beyond every maximum as a word
+    AddIndex(c, k, false, uint64_t(v));
+  } else {
+    AddIndex(c, k, v < 0, v > N(0xFFFF) ? ~uint64_t(0) : uint64_t(v));
+  }
 }
 
 // Where the element lies, for an array of class `cls`: its linear address,
