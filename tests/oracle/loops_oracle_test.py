@@ -22,6 +22,7 @@ again at 0) and `point`.
 """
 
 import argparse
+import itertools
 import math
 import random
 import subprocess
@@ -584,6 +585,295 @@ def wide_state(m):
                    [m.vars[v] for v in SHORTS + WIDE + ["k%"]]).strip()
 
 
+# ---- The third family: array elements in every role ------------------------------------
+
+# name -> (short elements, maximum indices); dimensioned in this order, so that
+# erasing c% moves every other block.
+SHAPES = {"c%": (True, [7]), "u": (False, [7]), "w#": (False, [3]), "m%": (True, [2, 3]),
+          "g": (False, [3, 2])}
+ARRAY_SCALARS = ["a%", "b%", "x", "y"]
+
+
+def bounds_text(name):
+    return "%s(%s)" % (name, ",".join(str(m) for m in SHAPES[name][1]))
+
+
+class ArrayProgram(Program):
+    """Elements of short, long and extra-long arrays of one and two dimensions
+    as targets (`=`, `op=`, `inc`, `dec`) and operands, their indices numbers,
+    scalars, sums, remainders or elements; now and then an index out of its
+    range or one index too few or too many, and arrays erased and dimensioned
+    again between the passes."""
+
+    def index(self, depth=0):
+        rng = self.rng
+        r = rng.random()
+        if r < 0.35:
+            return ("num", rng.randrange(0, 3) if rng.random() < 0.98 else rng.choice([8, 70000]))
+        if r < 0.45:  # runs out of the bounds in a later pass, now and then
+            return ("var", self.control)
+        if r < 0.5:
+            return ("var", rng.choice(["a%", "b%"]))
+        if r < 0.6:
+            return ("bin", rng.choice("+-"), ("var", self.control), ("num", rng.randrange(0, 2)))
+        if r < 0.95 or depth > 0:
+            return ("bin", "@", ("var", self.control), ("num", rng.choice([2, 3])))
+        return self.element(depth + 1, name="c%")
+
+    def element(self, depth=0, name=None):
+        rng = self.rng
+        name = name or rng.choice(list(SHAPES))
+        d = len(SHAPES[name][1])
+        count = d
+        if rng.random() < 0.01:
+            count = d + rng.choice([-1, 1]) if d > 1 else 2
+        return ("elem", name, [self.index(depth) for _ in range(count)])
+
+    def operand(self, small=False):
+        rng = self.rng
+        r = rng.random()
+        if r < 0.2:
+            return ("num", rng.randrange(0, 20))
+        if r < 0.35:
+            return ("var", rng.choice(["a%", "b%"] if small else ARRAY_SCALARS + [self.control]))
+        e = self.element()
+        if small and not SHAPES[e[1]][0]:
+            e = ("elem", "c%", e[2][:1])
+        return e
+
+    def expression(self, short_target):
+        rng = self.rng
+        a = self.operand(small=short_target)
+        r = rng.random()
+        if r < 0.3:
+            return ("expr", [a], [])
+        if r < 0.45:
+            return ("expr", [a, self.operand(True), self.operand(True)],
+                    [rng.choice("+-"), rng.choice("+-")])
+        op = rng.choice(["+", "-", "+", "*", "=", "<>", "<", ">="])
+        b = ("num", rng.randrange(0, 3)) if op == "*" else self.operand(small=short_target)
+        return ("expr", [a, b], [op])
+
+    def target(self):
+        return ("var", self.rng.choice(ARRAY_SCALARS)) if self.rng.random() < 0.25 else self.element()
+
+    def statement(self):
+        rng = self.rng
+        r = rng.random()
+        if r < 0.04:
+            return ("redim", rng.choice(list(SHAPES)))
+        if r < 0.05:
+            return ("erase", rng.choice(list(SHAPES)))
+        if r < 0.2:
+            return (rng.choice(["inc", "dec"]), self.target())
+        t = self.target()
+        if r < 0.35:
+            op = rng.choice("+-*")
+            return ("op=", t, op, ("expr", [("num", rng.randrange(0, 3)) if op == "*" else
+                                            self.operand(small=is_array_short(t))], []))
+        return ("let", t, self.expression(is_array_short(t)))
+
+    def condition(self):
+        return ("if", self.rng.random() < 0.3,
+                ("expr", [self.operand(), self.operand()],
+                 [self.rng.choice(["=", "<>", "<", ">", "<=", ">="])]))
+
+    def build(self):
+        rng = self.rng
+        self.init = ["dim " + ",".join(bounds_text(n) for n in SHAPES)]
+        self.init += ["%s=%d" % (v, rng.randrange(0, 3)) for v in ARRAY_SCALARS]
+        self.start = rng.randrange(0, 3)
+        self.step = rng.choice([1, 1, 2, -1])
+        passes = rng.randrange(0, 12)
+        self.stop = self.start + self.step * (passes - 1) if passes else self.start - self.step
+        head = "for %s=%d to %d" % (self.control, self.start, self.stop) + (
+            "" if self.step == 1 else " step %d" % self.step)
+        if rng.random() < 0.3:
+            body = [self.statement() for _ in range(rng.randrange(1, 4))]
+            self.lines = [(20, head, [("for",)] + body + [("next",)])]
+            return self
+        self.lines = [(20, head, [("for",)])]
+        n = 30
+        for _ in range(rng.randrange(1, 4)):
+            stmts = [self.statement() for _ in range(rng.randrange(0, 3))]
+            if rng.random() < 0.5 or not stmts:
+                stmts.append(self.condition())
+                stmts.extend(self.statement() for _ in range(rng.randrange(1, 3)))
+            self.lines.append((n, None, stmts))
+            n += 10
+        self.lines.append((n, None, [("next", rng.random() < 0.5)]))
+        return self
+
+    def text(self):
+        out = ["10 " + ":".join(self.init)]
+        for number, head, stmts in self.lines:
+            text = ""
+            for st in stmts:
+                if text:
+                    text += " " if text.endswith(" then") else ":"
+                text += head if st[0] == "for" else array_statement_text(st, self.control)
+            out.append("%d %s" % (number, text))
+        return out
+
+
+def is_array_short(t):
+    return t[1].endswith("%") if t[0] == "var" else SHAPES[t[1]][0]
+
+
+def array_operand_text(o):
+    if o[0] == "num":
+        return str(o[1])
+    if o[0] == "var":
+        return o[1]
+    if o[0] == "bin":
+        return array_operand_text(o[2]) + o[1] + array_operand_text(o[3])
+    return "%s(%s)" % (o[1], ",".join(array_operand_text(i) for i in o[2]))
+
+
+def array_statement_text(st, control):
+    kind = st[0]
+    if kind == "let":
+        e = st[2]
+        return "%s=%s" % (array_operand_text(st[1]), array_expr_text(e))
+    if kind == "op=":
+        return "%s%s=%s" % (array_operand_text(st[1]), st[2], array_expr_text(st[3]))
+    if kind in ("inc", "dec"):
+        return "%s %s" % (kind, array_operand_text(st[1]))
+    if kind == "redim":
+        return "erase %s():dim %s" % (st[1], bounds_text(st[1]))
+    if kind == "erase":
+        return "erase %s()" % st[1]
+    if kind == "if":
+        return "if %s%s then" % ("not " if st[1] else "", array_expr_text(st[2]))
+    if kind == "next":
+        return "next %s" % control if len(st) > 1 and st[1] else "next"
+    raise ValueError(st)
+
+
+def array_expr_text(e):
+    s = array_operand_text(e[1][0])
+    for op, o in zip(e[2], e[1][1:]):
+        s += op + array_operand_text(o)
+    return s
+
+
+class ArrayMachine:
+    def __init__(self):
+        self.vars = {v: 0 for v in ARRAY_SCALARS + ["i", "k%"]}
+        self.arrays = {}
+        for name in SHAPES:
+            self.dim(name)
+
+    def dim(self, name):
+        size = 1
+        for m in SHAPES[name][1]:
+            size *= m + 1
+        self.arrays[name] = [0] * size
+
+    def resolve(self, ref, line):
+        """An element's place, found as the plain resolver finds it: the
+        array, then each index in turn, then the separator after it."""
+        _, name, given = ref
+        if self.arrays[name] is None:
+            raise Stop("Undefined array/variable", line)
+        maxima = SHAPES[name][1]
+        place = 0
+        for k, m in enumerate(maxima):
+            v = self.value(given[k], line)
+            if not 0 <= v <= m:
+                raise Stop("Illegal array index", line)
+            place = place * (m + 1) + v
+            if k + 1 < len(maxima) and len(given) == k + 1:
+                raise Stop("Illegal array index", line)  # ")" where a "," belongs
+        if len(given) > len(maxima):
+            raise Stop("Syntax error", line)  # "," where the ")" belongs
+        return name, place
+
+    def value(self, o, line):
+        kind = o[0]
+        if kind == "num":
+            return o[1]
+        if kind == "var":
+            return self.vars[o[1]]
+        if kind == "bin":
+            a, b = self.value(o[2], line), self.value(o[3], line)
+            return a + b if o[1] == "+" else a - b if o[1] == "-" else a % b
+        name, place = self.resolve(o, line)
+        return self.arrays[name][place]
+
+    def expr(self, e, line):
+        vals = [self.value(o, line) for o in e[1]]  # operands in text order, then the operators
+        v = vals[0]
+        for op, w in zip(e[2], vals[1:]):
+            v = {"+": lambda: v + w, "-": lambda: v - w, "*": lambda: v * w,
+                 "=": lambda: int(v == w), "<>": lambda: int(v != w), "<": lambda: int(v < w),
+                 ">": lambda: int(v > w), "<=": lambda: int(v <= w), ">=": lambda: int(v >= w)}[op]()
+        return v
+
+    def store(self, where, short, v, line):
+        if short and not fits_short(v):
+            raise Stop("Overflow", line)
+        if where[0] == "var":
+            self.vars[where[1]] = v
+        else:
+            self.arrays[where[1]][where[2]] = v
+
+    def locate(self, t, line):
+        if t[0] == "var":
+            return ("var", t[1]), self.vars[t[1]]
+        name, place = self.resolve(t, line)
+        return ("elem", name, place), self.arrays[name][place]
+
+    def execute(self, st, line):
+        kind = st[0]
+        if kind in ("redim", "erase"):
+            if self.arrays[st[1]] is None:
+                raise Stop("Undefined array/variable", line)
+            self.arrays[st[1]] = None
+            if kind == "redim":
+                self.dim(st[1])
+            return
+        where, old = self.locate(st[1], line)
+        short = is_array_short(st[1])
+        if kind == "let":
+            v = self.expr(st[2], line)
+        elif kind == "op=":
+            w = self.expr(st[3], line)
+            v = old + w if st[2] == "+" else old - w if st[2] == "-" else old * w
+        else:
+            v = old + (1 if kind == "inc" else -1)
+        self.store(where, short, v, line)
+
+
+def array_expected(p):
+    m = ArrayMachine()
+    for assignment in p.init[1:]:
+        name, value = assignment.split("=")
+        m.vars[name] = int(value)
+    out = []
+    try:
+        run(p, m)
+    except Stop as e:
+        out.append("%s in %d" % (e.message, e.line))
+    return out, m
+
+
+ARRAY_PRINTS = ["print " + ";".join(ARRAY_SCALARS + ["i", "k%"])] + [
+    "print " + ";".join("%s(%s)" % (name, ",".join(str(i) for i in index))
+                        for index in itertools.product(*(range(m + 1) for m in SHAPES[name][1])))
+    for name in SHAPES]
+
+
+def array_state(m):
+    def nums(vals):
+        return "".join(("-" if v < 0 else " ") + str(abs(v)) + " " for v in vals).strip()
+    lines = [nums([m.vars[v] for v in ARRAY_SCALARS + ["i", "k%"]])]
+    for name in SHAPES:
+        a = m.arrays[name]
+        lines.append("Undefined array/variable" if a is None else nums(a))
+    return lines
+
+
 def run_family(args, programs, prints, expect, label):
     """Types every program with the prints of its state after it; compares
     the output with `expect(program)`, the lines it must print. Returns how
@@ -633,6 +923,13 @@ def main():
                      expect_loop, "loop program")
     bad += run_family(args, [WideProgram(rng).build() for _ in range(args.programs // 2)],
                       [WIDE_PRINT], expect_wide, "long-integer program")
+
+    def expect_array(p):
+        out, m = array_expected(p)
+        return out + array_state(m), bool(out)
+
+    bad += run_family(args, [ArrayProgram(rng).build() for _ in range(args.programs)],
+                      ARRAY_PRINTS, expect_array, "array program")
     sys.exit(1 if bad else 0)
 
 
