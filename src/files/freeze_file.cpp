@@ -73,17 +73,19 @@ uint64_t Word64(const uint8_t* p) {
   return w;
 }
 
-}  // namespace
+// The sums of the four lanes: s[k] is 1 + k plus lane k's words (word i is
+// in lane i mod 4), w[k] the sum of s[k] after each of its words. The bytes
+// are taken as whole 32-byte blocks, then a last block padded with zeros
+// (a whole zero block when the length is a multiple of 32).
+struct LaneSums {
+  uint64_t s[4], w[4];
+};
 
-uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
-  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
-  // always changes its lane's first sum, and the second sum weighs each word
-  // by its place, so words moved or swapped are seen too. Only additions,
-  // kept in registers: the loop runs at the speed of memory, which matters
-  // because melt reads the whole file before it changes anything.
-  uint64_t s0 = 1, s1 = 2, s2 = 3, s3 = 4, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
-  const uint8_t* p = bytes.data();
-  size_t n = bytes.size(), i = 0;
+// The blocks from `i` on, one at a time: the definition, and the tail of the
+// wider loops.
+void SumBlocks(const uint8_t* p, size_t n, size_t i, LaneSums& l) {
+  uint64_t s0 = l.s[0], s1 = l.s[1], s2 = l.s[2], s3 = l.s[3];
+  uint64_t w0 = l.w[0], w1 = l.w[1], w2 = l.w[2], w3 = l.w[3];
   for (; i + 32 <= n; i += 32) {
     s0 += Word64(p + i), w0 += s0;
     s1 += Word64(p + i + 8), w1 += s1;
@@ -96,9 +98,83 @@ uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
   s1 += Word64(last + 8), w1 += s1;
   s2 += Word64(last + 16), w2 += s2;
   s3 += Word64(last + 24), w3 += s3;
+  l = {{s0, s1, s2, s3}, {w0, w1, w2, w3}};
+}
+
+LaneSums StartSums() { return {{1, 2, 3, 4}, {0, 0, 0, 0}}; }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALMIR_CHECKSUM_AVX2 1
+
+// The four lanes are the four words of one 256-bit register, and a round
+// takes four blocks a, b, c, d: with s the sums before them, the sums
+// after each block are s+a, s+(a+b), s+(a+b)+c and s+((a+b)+(c+d)), all
+// four go into the second sums (two registers of them), and no sum waits
+// on more than one addition of the round before.
+typedef uint64_t Lanes4 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void SumBlocksAvx2(const uint8_t* p, size_t n, LaneSums& l) {
+  Lanes4 s, w, w2 = {0, 0, 0, 0};
+  std::memcpy(&s, l.s, 32);
+  std::memcpy(&w, l.w, 32);
+  size_t i = 0;
+  for (; i + 128 <= n; i += 128) {
+    Lanes4 a, b, c, d;
+    std::memcpy(&a, p + i, 32);
+    std::memcpy(&b, p + i + 32, 32);
+    std::memcpy(&c, p + i + 64, 32);
+    std::memcpy(&d, p + i + 96, 32);
+    Lanes4 ab = a + b;
+    Lanes4 sa = s + a, sab = s + ab, sabc = sab + c, sabcd = s + (ab + (c + d));
+    w += sa + sab;
+    w2 += sabc + sabcd;
+    s = sabcd;
+  }
+  w += w2;
+  std::memcpy(l.s, &s, 32);
+  std::memcpy(l.w, &w, 32);
+  SumBlocks(p, n, i, l);
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
+uint64_t Finish(size_t n, const LaneSums& l) {
   uint64_t h = Avalanche(uint64_t(n) * kPrime2);
-  for (uint64_t v : {s0, w0, s1, w1, s2, w2, s3, w3}) h = Avalanche(h ^ v);
+  for (int k = 0; k < 4; ++k) {
+    h = Avalanche(h ^ l.s[k]);
+    h = Avalanche(h ^ l.w[k]);
+  }
   return h;
+}
+
+}  // namespace
+
+uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
+  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
+  // always changes its lane's first sum, and the second sum weighs each word
+  // by its place, so words moved or swapped are seen too. Only additions:
+  // the loop runs at the speed of memory (four lanes in one vector register
+  // where the processor has them), which matters because melt reads the
+  // whole file before it changes anything.
+  LaneSums l = StartSums();
+#ifdef KALMIR_CHECKSUM_AVX2
+  if (HaveAvx2()) {
+    SumBlocksAvx2(bytes.data(), bytes.size(), l);
+    return Finish(bytes.size(), l);
+  }
+#endif
+  SumBlocks(bytes.data(), bytes.size(), 0, l);
+  return Finish(bytes.size(), l);
+}
+
+uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes) {
+  LaneSums l = StartSums();
+  SumBlocks(bytes.data(), bytes.size(), 0, l);
+  return Finish(bytes.size(), l);
 }
 
 std::vector<uint8_t> EncodeFreezeFile(const FreezeIdentity& id, const FrozenFile& contents) {

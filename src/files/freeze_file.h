@@ -65,5 +65,8 @@ FreezeFileCheck DecodeFreezeFile(std::span<const uint8_t> file, const FreezeIden
 // The 64-bit checksum of the file: any change of one 8-byte word is always
 // seen; other changes are missed with a chance of about 2^-64.
 uint64_t FreezeChecksum(std::span<const uint8_t> bytes);
+// The same sum without vector instructions: what FreezeChecksum computes
+// on a processor that lacks them.
+uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes);
 
 }  // namespace kalmir
