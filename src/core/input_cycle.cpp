@@ -70,6 +70,7 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
   }
   I.autoMode.on = false;
   CopyToDirectLine(I.mem, mm::kScratchRecord, line.length);
+  I.text.Changed();   // a new direct line: what was decoded from the last one is gone
   uint8_t* items = I.mem.ds(kDirectLineItems);
   if (!RunsOnCanonicalText(items)) PrepareProgram(I);
   // The line's own references are bound in every case: a command that works
@@ -86,6 +87,13 @@ bool StoreOrExecute(Interp& I, uint16_t count) {
 void PrintPrompt(Interp& I) {
   // Typing starts on a fresh row even without the prompt, or the line read
   // back would take in the output before it.
+  if (I.quiet) {
+    // Output that ran to the right edge has wrapped the cursor to column 0
+    // of a row that continues its logical line; the prompt would have stood
+    // there, so the typing goes one row further down.
+    const Screen& s = I.con.screen();
+    if (s.column() == 0 && s.row() > s.top() && s.RowContinues(s.row() - 1)) I.con.NewLine();
+  }
   I.con.CondNewLine();
   if (I.quiet) return;
   I.con.PutString("OK ");

@@ -304,6 +304,9 @@ int RunInterpreter(const Options& opt) {
   setup.environment = ProcessEnvironment();
   setup.ownDirectory = OwnDirectory();
   setup.quiet = opt.quiet;
+  // A switch for the tests, which run everything both ways and compare.
+  const char* plain = std::getenv("KALMIR_PLAIN");
+  setup.plain = plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;
   setup.exitOnError = opt.exitOnError;
   setup.tail = opt.tail;
   setup.hostProgram = opt.hostProgram;
@@ -335,13 +338,14 @@ int RunSession(const SessionSetup& setup) {
   volatile std::sig_atomic_t ownBreakFlag = 0;
   I->files = &files;
   I->quiet = setup.quiet;
+  I->plain = setup.plain;
   I->breakArmed = setup.catchInterrupt ? &gBreakArmed : &ownBreakFlag;
   I->exitOnError = setup.exitOnError;
   con.ArmBreakOn(I->breakArmed);
   ProgramNavigation navigation(*I);
   con.SetEditorActions(&navigation);
-  SystemTimeSource timeSource;
-  Clock clock(timeSource);
+  SystemTimeSource systemTime;
+  Clock clock(setup.timeSource ? *setup.timeSource : systemTime);
   I->clock = &clock;
   ExpandedMemory expanded(*mem, EmsConfig{setup.emsPages});
   I->ems = &expanded;
@@ -395,10 +399,15 @@ int RunSession(const SessionSetup& setup) {
     status = leave.status;
   } catch (const OutputFailed&) {
   }
-  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I)))
+  // The picture asked for on the command line is output too: a script must
+  // learn that it is missing.
+  bool pngFailed = false;
+  if (!setup.pngAtExit.empty() && !WriteHostFile(setup.pngAtExit, ScreenPng(*I))) {
     std::fprintf(stderr, "kalmir: cannot write %s\n", setup.pngAtExit.c_str());
+    pngFailed = true;
+  }
   ShutDown(*I, files, previousBreak);
-  return setup.backend->outputFailed() ? 1 : status;
+  return setup.backend->outputFailed() || pngFailed ? 1 : status;
 }
 
 uint16_t WordLimit(uint16_t heapSeg, uint16_t shadowSeg) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "host/clock.h"
 #include "host/console_backend.h"
 #include "host/dos_files_drives.h"
 #include "host/expanded_memory.h"
@@ -38,6 +39,7 @@ struct SessionSetup {
   EnvLookup environment;              // where KALMIR_DRIVE_X is looked up
   std::string ownDirectory;           // looked in first for the constants file; may be empty
   bool quiet = false;                 // no banner, no prompts, no echo
+  bool plain = false;                 // run by the plain handlers only, nothing decoded
   bool exitOnError = false;           // the first error message ends the session, status 1
   std::string tail;                   // the command-line tail
   std::string hostProgram;            // a host path to a .km file given as the whole tail
@@ -55,6 +57,9 @@ struct SessionSetup {
   // is; none: the session makes its own. (A harness running many sessions
   // saves mapping a fresh megabyte for each.)
   Memory* memory = nullptr;
+  // The time of day and the tick counter come from here; none: the host's
+  // clock. (A harness comparing two runs gives both the same clock.)
+  TimeSource* timeSource = nullptr;
   // Called once start-up is complete, just before the input cycle; a
   // harness may look at or adjust the interpreter's state there.
   std::function<void(Interp&)> onStarted;

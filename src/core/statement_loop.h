@@ -28,4 +28,12 @@ inline void KeyboardCheck(Interp& I) {
   if (I.con.attention()) KeyboardAttention(I);
 }
 
+// A pending Break (armed by SIGINT or a Ctrl-C key), noticed before an item.
+[[noreturn]] void BreakAt(Interp& I, uint16_t p);
+inline void CheckBreak(Interp& I) {
+  if (!*I.breakArmed) return;
+  *I.breakArmed = 0;
+  if (I.breakEnabled) BreakAt(I, I.tp);
+}
+
 }  // namespace kalmir

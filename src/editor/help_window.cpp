@@ -89,13 +89,33 @@ std::string KeywordAtCursor(const Console& con) {
   return word;
 }
 
+// The lines cut to at most `width` characters, each at its last blank that
+// fits (a word longer than the width is cut where it must).
+std::vector<std::string_view> Wrapped(const std::vector<std::string_view>& lines, int width) {
+  std::vector<std::string_view> out;
+  const size_t w = size_t(std::max(width, 1));
+  for (std::string_view l : lines) {
+    while (l.size() > w) {
+      size_t cut = l.find_last_of(' ', w);
+      size_t next = cut;
+      if (cut == std::string_view::npos || cut == 0) cut = next = w;
+      else ++next;
+      out.push_back(l.substr(0, cut));
+      l.remove_prefix(next);
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
 void ShowHelpWindow(Console& con, std::string_view text) {
-  std::vector<std::string_view> lines = Lines(text);
+  const std::vector<std::string_view> entry = Lines(text);
   const int screenWidth = con.width();
   const int top = con.top(), rows = con.bottom() - con.top();
   int inner = 0;
-  for (std::string_view l : lines) inner = std::max(inner, int(l.size()));
+  for (std::string_view l : entry) inner = std::max(inner, int(l.size()));
   inner = std::min(inner, screenWidth - 4);
+  std::vector<std::string_view> lines = Wrapped(entry, inner);
   if (int(lines.size()) > rows - 2) lines.resize(size_t(std::max(rows - 2, 0)));
   const int width = inner + 4, height = int(lines.size()) + 2;
   const int left = (screenWidth - width) / 2;
@@ -120,7 +140,7 @@ void ShowHelpWindow(Console& con, std::string_view text) {
     std::string_view l = lines[i].substr(0, size_t(inner));
     for (size_t k = 0; k < l.size(); ++k) put(left + 2 + int(k), y0 + 1 + int(i), uint8_t(l[k]));
   }
-  for (std::string_view l : lines) con.StreamText(l);
+  for (std::string_view l : entry) con.StreamText(l);
 
   const CursorShape cursor = con.cursorShape();
   con.HideCursor();

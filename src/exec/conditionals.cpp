@@ -7,7 +7,6 @@
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/eval.h"
-#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -30,12 +29,6 @@ constexpr size_t kMaxNesting = 0x10000 / 3 + 1;
 }  // namespace
 
 bool Condition(Interp& I) {
-  uint16_t pos = I.tp;
-  fast::Small v;
-  if (fast::Expression(I, pos, v)) {
-    I.tp = pos;
-    return v != 0;
-  }
   EvalExpression(I);
   bool truth = !TopValue(I).isZero();
   I.calc.Pop();
@@ -110,12 +103,20 @@ void IfStatement(Interp& I) {
     invert = true;
   }
   if (Condition(I) != invert) return;
+  IfFalse(I, slot);
+}
+
+uint16_t FalseTarget(Interp& I, uint16_t slot) {
   uint16_t pos = I.mem.word(slot);
   if (pos == 0) {
     pos = FalseBranchScan(I.mem, I.tp);
     SetLinkSlot(I, slot, pos);
   }
-  I.tp = pos;
+  return pos;
+}
+
+void IfFalse(Interp& I, uint16_t slot) {
+  I.tp = FalseTarget(I, slot);
   if (AtJumpTarget(I)) JumpToTarget(I);
 }
 

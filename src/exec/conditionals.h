@@ -17,6 +17,12 @@ bool Condition(Interp& I);
 
 // `if` and the `if` half (0xB0) of `elseif`.
 void IfStatement(Interp& I);
+// An `if` (or 0xB0) whose condition was false, with the TextPointer after
+// the condition: on where its LinkSlot at `slot` says (found by the
+// false-branch scan and stored on the first time), with the `then` rule.
+void IfFalse(Interp& I, uint16_t slot);
+// Where that is: the position in the slot, found and stored when it is 0.
+uint16_t FalseTarget(Interp& I, uint16_t slot);
 // `then` as a statement: a jump when a line or label reference follows.
 void ThenStatement(Interp& I);
 // `else` and `elseif` reached at the end of a true branch: on after the

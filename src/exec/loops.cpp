@@ -6,7 +6,7 @@
 #include "text/tokens.h"
 #include "text/variable_entry.h"
 #include "value/eval.h"
-#include "value/fast_eval.h"
+#include "value/reg_int.h"
 #include "value/variables.h"
 
 namespace kalmir {
@@ -14,13 +14,6 @@ namespace kalmir {
 namespace {
 
 // ---- for / next ------------------------------------------------------------------
-
-// What a ForFrame records to identify its control variable: the entry index
-// of a short variable, the storage paragraph of a long one.
-uint16_t ControlVariable(const Interp& I, uint8_t cls, uint16_t entry) {
-  if (cls == tok::kVarShort) return entry;
-  return Memory::load16(VariableEntry(I.mem, entry) + kEntryValue);
-}
 
 // Whether the variable reference at `pos` is the frame's control variable.
 bool IsControlVariable(const Interp& I, uint16_t pos, uint8_t cls, uint16_t var) {
@@ -98,7 +91,7 @@ inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : 
 [[gnu::noinline]] void StepLongGeneral(Interp& I, const ForFrame& f) {
   VarLocation loc;
   loc.cls = tok::kVarLong;
-  loc.addr = uint32_t(f.var) << 4;
+  loc.addr = mm::ParagraphAddress(f.var);
   loc.capacity = I.prec.word;
   LoadLocation(I, loc);
   SetSmallInt(PushSlot(I), f.step & 0x7FFF, (f.step & kSignBit) != 0);
@@ -109,11 +102,11 @@ inline int SignedShort(uint16_t w) { return (w & kSignBit) ? -int(w & 0x7FFF) : 
 
 inline void StepLong(Interp& I, const ForFrame& f) {
   uint8_t* p = I.mem.para(f.var);
-  fast::Small v;
-  if (fast::IntegerAt(p, v)) {  // an integer of up to three words, the common case
-    v += fast::ShortToSmall(f.step);
-    unsigned len = fast::IntegerWords(v);
-    if (len <= I.prec.word) return fast::WriteInteger(p, v, len, I.prec.word >= 4);
+  RegInt v, step, r;
+  if (LoadRegInt(p, v)) {  // an integer the registers hold, the common case
+    SetRegSmall(step, f.step & 0x7FFF, (f.step & kSignBit) != 0);
+    if (RegAdd(v, step, false, r) && RegWords(r) <= I.prec.word)
+      return StoreRegInt(p, r, I.prec.word >= 4 * r.n);
   }
   StepLongGeneral(I, f);
 }
@@ -157,6 +150,16 @@ void OpenLoop(Interp& I, uint8_t open, uint8_t close, ErrorCode missing) {
 }
 
 }  // namespace
+
+uint16_t ControlVariable(const Interp& I, uint8_t cls, uint16_t entry) {
+  if (cls == tok::kVarShort) return entry;  // the entry index of a short variable
+  return Memory::load16(VariableEntry(I.mem, entry) + kEntryValue);  // a long one's storage
+}
+
+void StepControlVariable(Interp& I, const ForFrame& f) {
+  if (f.cls == tok::kVarShort) return StepShort(I, f);
+  StepLong(I, f);
+}
 
 void ForStatement(Interp& I) {
   if (I.forDepth >= kForFrames) Raise(ErrorCode::LoopTooComplicated);
@@ -213,11 +216,7 @@ void NextStatement(Interp& I) {
   if (I.forDepth == 0) Raise(ErrorCode::NoForNext);
   ForFrame& f = I.forStack[I.forDepth - 1];
   if (tok::isVariable(PeekItem(I))) CheckNextVariable(I, f.cls, f.var);
-  if (f.cls == tok::kVarShort) {
-    StepShort(I, f);
-  } else {
-    StepLong(I, f);
-  }
+  StepControlVariable(I, f);
   if (--f.count != 0) {
     I.tp = f.body;
     return;

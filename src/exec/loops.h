@@ -8,6 +8,11 @@
 namespace kalmir {
 
 void ForStatement(Interp& I);
+// What a ForFrame records to identify a control variable of class `cls`
+// (0x81 or 0x83) bound to VariableTable entry `entry`.
+uint16_t ControlVariable(const Interp& I, uint8_t cls, uint16_t entry);
+// Adds the loop's step to its control variable, as `next` does ("Overflow").
+void StepControlVariable(Interp& I, const ForFrame& f);
 void NextStatement(Interp& I);
 void CancelStatement(Interp& I);
 

@@ -31,21 +31,6 @@ bool IsSimpleClass(uint8_t cls) {
 }
 bool EndsArgument(uint8_t b) { return b == tok::kComma || b == tok::kCloseParen; }
 
-// Where a simple variable's value lives.
-VarLocation ScalarLocation(Interp& I, uint8_t cls, uint16_t entry) {
-  VarLocation loc;
-  loc.cls = cls;
-  loc.entry = entry;
-  uint8_t* word = EntryWord(I, entry);
-  if (cls == tok::kVarShort) {
-    loc.addr = uint32_t(word - I.mem.raw());
-  } else {
-    loc.addr = uint32_t(Memory::load16(word)) << 4;
-    loc.capacity = cls == tok::kVarLong ? I.prec.word : kMaxWords;
-  }
-  return loc;
-}
-
 // A parameter or local takes its value: a short one refuses reals
 // ("Illegal parameter") and anything but a one-word integer below 32768
 // ("Overflow"); an ordinary one holds at most W words ("Overflow").
@@ -161,7 +146,7 @@ uint16_t CopyArray(Interp& I, uint16_t source, uint8_t cls) {
   if (I.heap.arrayEnd + paragraphs > I.heap.top || source + paragraphs > I.heap.top)
     Raise(ErrorCode::VariableAreaFull);
   uint16_t seg = I.heap.arrayEnd;
-  std::memmove(I.mem.para(seg), block, size_t(paragraphs) * 16);
+  std::memmove(I.mem.para(seg), block, mm::ParagraphBytes(uint32_t(paragraphs)));
   I.heap.arrayEnd = uint16_t(seg + paragraphs);
   return seg;
 }

@@ -15,7 +15,7 @@ namespace {
 // The LabelTable's offset from the VariableTable's paragraph, and where the
 // target word sits in a label entry.
 constexpr uint16_t kLabelTableOffset =
-    uint16_t((mm::kLabelTableSeg - mm::kVariableTableSeg) * 16u);
+    uint16_t(mm::ParagraphAddress(mm::kLabelTableSeg) - mm::ParagraphAddress(mm::kVariableTableSeg));
 constexpr uint16_t kLabelTargetOffset = mm::kLabelEntryBytes - 2;
 
 uint8_t* WordAt(Interp& I, uint16_t i) { return I.mem.para(mm::kSaveStackSeg) + 2u * i; }
@@ -44,10 +44,10 @@ uint8_t* EntryValueWord(Interp& I, uint16_t entry) {
 
 // The word an entry-word record restores, from its address.
 uint8_t* EntryWordAt(Interp& I, uint16_t address) {
-  constexpr uint16_t kVariableBytes = mm::kVariableEntries * mm::kVariableEntryBytes;
-  if (address < kVariableBytes) {
-    if (address % mm::kVariableEntryBytes != kEntryValue) Raise(ErrorCode::StackMismatch);
-    return I.mem.para(mm::kVariableTableSeg) + address;
+  if (address < kVariableTableBytes) {
+    uint16_t entry;
+    if (!EntryOfValueOffset(address, entry)) Raise(ErrorCode::StackMismatch);
+    return EntryValueWord(I, entry);
   }
   uint16_t off = uint16_t(address - kLabelTableOffset);
   if (address < kLabelTableOffset || off / mm::kLabelEntryBytes >= mm::kLabelEntries ||
@@ -143,9 +143,7 @@ void SavePopValue(Interp& I, uint8_t* dst, uint16_t capacity) {
   std::memcpy(dst + 2, WordAt(I, I.saveTop), 2u * len);
 }
 
-uint16_t VariableWordAddress(uint16_t entry) {
-  return uint16_t(entry * mm::kVariableEntryBytes + kEntryValue);
-}
+uint16_t VariableWordAddress(uint16_t entry) { return EntryValueOffset(entry); }
 
 uint16_t LabelWordAddress(int entry) {
   return uint16_t(kLabelTableOffset + entry * mm::kLabelEntryBytes + kLabelTargetOffset);

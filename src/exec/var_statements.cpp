@@ -76,10 +76,8 @@ void StepLong(Interp& I, const VarLocation& loc, bool up) {
 }
 
 void IncDec(Interp& I, bool up) {
-  ForEachOperand(I, [&](const VarLocation& loc) {
-    if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
-    StepLong(I, loc, up);
-  }, OperandOrEmaElement);
+  ForEachOperand(I, [&](const VarLocation& loc) { StepLocation(I, loc, up); },
+                 OperandOrEmaElement);
 }
 
 // Elements of expanded-memory arrays form a size group of their own; two
@@ -102,6 +100,11 @@ void SwapEmaElement(Interp& I) {
 int SizeGroup(uint8_t cls) { return (cls - tok::kVarShort) / 2; }
 
 }  // namespace
+
+void StepLocation(Interp& I, const VarLocation& loc, bool up) {
+  if (loc.isShort()) return StepShort(I.mem.linear(loc.addr), up ? 1 : -1);
+  StepLong(I, loc, up);
+}
 
 void IncStatement(Interp& I) { IncDec(I, true); }
 void DecStatement(Interp& I) { IncDec(I, false); }

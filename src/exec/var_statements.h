@@ -4,11 +4,14 @@
 #pragma once
 
 #include "value/interp.h"
+#include "value/variables.h"
 
 namespace kalmir {
 
 void IncStatement(Interp& I);
 void DecStatement(Interp& I);
+// `inc` (up) or `dec` of one location.
+void StepLocation(Interp& I, const VarLocation& loc, bool up);
 void ClrStatement(Interp& I);
 void NegStatement(Interp& I);
 void SwapStatement(Interp& I);

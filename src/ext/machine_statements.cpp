@@ -4,6 +4,7 @@
 #include "host/segment_memory.h"
 #include "text/tokens.h"
 #include "value/eval.h"
+#include "value/eval_decode.h"
 #include "value/strings.h"
 
 namespace kalmir {
@@ -29,6 +30,7 @@ void PokeStatement(Interp& I) {
   uint16_t b = EvalWord(I);
   if (b > 0xFF) Raise(ErrorCode::IllegalParameter);
   PokeByte(I.mem, I.peekSegment, a, uint8_t(b));
+  NoteImageWrite(I, mm::ParagraphAddress(I.peekSegment) + a, 1);
 }
 
 void PokewStatement(Interp& I) {
@@ -36,6 +38,7 @@ void PokewStatement(Interp& I) {
   uint16_t w = EvalWord(I);
   PokeByte(I.mem, I.peekSegment, a, uint8_t(w));
   PokeByte(I.mem, I.peekSegment, uint16_t(a + 1), uint8_t(w >> 8));
+  NoteImageWrite(I, mm::ParagraphAddress(I.peekSegment) + a, 2);
 }
 
 void PokesStatement(Interp& I) {
@@ -44,6 +47,7 @@ void PokesStatement(Interp& I) {
   ValueRef s = TopValue(I);
   if (s.type() != kTypeString) Raise(ErrorCode::SyntaxError);
   PokeBytes(I.mem, I.peekSegment, a, s.data(), StringByteCount(s));
+  NoteImageWrite(I, mm::ParagraphAddress(I.peekSegment) + a, uint32_t(StringByteCount(s)));
   I.calc.Pop();
 }
 

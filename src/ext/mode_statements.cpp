@@ -57,11 +57,15 @@ void SchoolStatement(Interp& I) {
     on = !TopValue(I).isZero();
     I.calc.Pop();
   }
+  // A data file holds reals of the POINT in its header: a new POINT closes
+  // the files, as `point` does, so that none receives reals of another.
+  const uint16_t oldPoint = I.prec.point;
   if (on) {
     I.prec.school = true;
     I.prec.point = kSchoolPoint;
     I.prec.schoolDecimals = kSchoolFractionDigits;
     I.prec.decimals = kSchoolDecimals;
+    if (I.prec.point != oldPoint) CloseFileTable(I);
     return;
   }
   // Leaving school mode restores the defaults. Long variables have blocks
@@ -72,10 +76,8 @@ void SchoolStatement(Interp& I) {
   SetDefaults(defaults);
   if (defaults.word != oldWord && I.routineDepth > 0) Raise(ErrorCode::CannotDo);
   I.prec = defaults;
-  if (I.prec.word != oldWord) {
-    CloseFileTable(I);
-    RelayoutVariables(I);
-  }
+  if (I.prec.word != oldWord || I.prec.point != oldPoint) CloseFileTable(I);
+  if (I.prec.word != oldWord) RelayoutVariables(I);
 }
 
 void KeywordOnlyStatement(Interp& I) { Raise(ErrorCode::SyntaxError); }

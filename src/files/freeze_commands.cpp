@@ -59,7 +59,7 @@ void LeaveGraphics(Interp& I) {
 
 // Decoded code is derived from the text it was decoded from: none of it may
 // run once the image is replaced.
-void InvalidateDecodedCode(Interp& I) { I.unplannedLoop = LoopRef{}; }
+void InvalidateDecodedCode(Interp& I) { I.text.Changed(); }
 
 // ---- freeze ---------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@ class SortedElements {
  public:
   SortedElements(Interp& I, uint8_t cls, uint16_t block, ValueRef x)
       : I_(I), cls_(cls), x_(x), elemBytes_(2u * ElementWords(I, cls)),
-        first_((uint32_t(block) << 4) + array_block::kHeaderBytes) {
+        first_(array_block::ElementAddress(block, 0, 0)) {
     const uint8_t* b = I.mem.para(block);
     count_ = 1;
     for (int k = 0; k < 3; ++k)

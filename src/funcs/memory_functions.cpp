@@ -30,7 +30,7 @@ uint32_t VariableAddress(Interp& I) {
     uint16_t block = Memory::load16(VariableEntry(I.mem, Memory::load16(ref + 2)) + kEntryValue);
     if (block == 0) Raise(ErrorCode::UndefinedVariable);
     I.tp = uint16_t(I.tp + 2 + ref[1]);
-    return uint32_t(block) << 4;
+    return mm::ParagraphAddress(block);
   }
   VarLocation loc;
   ResolveVariableInto(I, loc);

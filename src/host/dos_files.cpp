@@ -80,6 +80,12 @@ FileError DosFiles::ResolveExisting(std::string_view name, HostName* out) const 
 
 namespace {
 
+// A FIFO or a socket: its reads and writes wait for the other side.
+bool WaitsForOtherSide(int fd) {
+  struct stat st;
+  return fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
 bool IsReadOnly(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
@@ -101,8 +107,16 @@ FileError DosFiles::Open(std::string_view name, OpenMode mode, FileHandle* handl
   }
   if (h.isDirectory) return FileError::AccessDenied;
   if (IsReadOnly(path)) return FileError::AccessDenied;
-  fd = open(path.c_str(), (mode == OpenMode::Write ? O_WRONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) return FileErrorFromErrno(errno);
+  // The open never waits, and a FIFO (or a socket), whose reads and writes
+  // would wait for another side that never comes, is no file to write.
+  fd = open(path.c_str(), (mode == OpenMode::Write ? O_WRONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? FileError::NotAFile : FileErrorFromErrno(errno);
+  if (WaitsForOtherSide(fd)) {
+    close(fd);
+    return FileError::NotAFile;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return Adopt(fd, handle);
 }
 
@@ -115,8 +129,14 @@ FileError DosFiles::Create(std::string_view name, FileHandle* handle) {
   std::string path = h.path();
   if (h.exists && IsReadOnly(path)) return FileError::AccessDenied;
   ++writeGeneration_;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return FileErrorFromErrno(errno);
+  if (WaitsForOtherSide(fd)) {
+    close(fd);
+    return FileError::NotAFile;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return Adopt(fd, handle);
 }
 

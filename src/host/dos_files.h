@@ -70,9 +70,11 @@ class DosFiles {
   // ---- handles -------------------------------------------------------------
   // Opens an existing file. Writing to a read-only file is refused, as is a
   // directory in place of the file. Only a regular file opens for reading:
-  // anything else is NotAFile, at once (a FIFO would wait for a writer).
+  // anything else is NotAFile, at once (a FIFO would wait for a writer); for
+  // writing a FIFO or a socket is NotAFile too.
   FileError Open(std::string_view name, OpenMode mode, FileHandle* handle);
-  // Creates the file, or empties an existing one, open for reading and writing.
+  // Creates the file, or empties an existing one, open for reading and
+  // writing; an existing FIFO or socket is NotAFile, at once.
   FileError Create(std::string_view name, FileHandle* handle);
   // Reads up to data.size() bytes; fewer only at the end of the file.
   FileError Read(FileHandle h, std::span<uint8_t> data, size_t* got);

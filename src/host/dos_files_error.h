@@ -16,7 +16,7 @@ enum class FileError : uint8_t {
   AccessDenied,  // permission, a read-only file or device, a directory where a file is wanted
   DiskError,     // any other failure of the host
   NoMoreFiles,   // a directory search found no (further) entry; not a failure of the host
-  NotAFile,      // opened for reading, the name is a directory, a FIFO or a device
+  NotAFile,      // opened for reading, a directory, FIFO or device; for writing, a FIFO
 };
 
 // The one place where host error numbers are classified.

@@ -21,21 +21,27 @@ void LineEdit::Begin(int startColumn, int width) {
   text_.clear();
   cursor_ = shown_ = 0;
   overwrite_ = false;
+  leadTyped_ = false;
   recall_ = history_.size();
   newLine_.clear();
 }
 
 LineEdit::Outcome LineEdit::Key(int key, const LineInputContext& context, std::string& out) {
+  // A Shift-JIS character is typed as two keys, its lead byte and then its
+  // trail byte: the trail byte completes that character.
+  const bool trail = leadTyped_;
+  leadTyped_ = false;
   if (key > 0xFFFF) return Outcome::Editing;
   uint8_t c = KeyChar(key);
   if (c == 0) return KeyScan(key) ? Extended(KeyScan(key), context, out) : Outcome::Editing;
   if (c < 0x20) return Control(c, out);
-  size_t at = cursor_;
-  if (overwrite_ && cursor_ < text_.size()) {
+  if (overwrite_ && !trail && cursor_ < text_.size()) {
     Erase(cursor_, CharEnd(cursor_));
   }
   Insert(c);
-  Refresh(at, out);
+  leadTyped_ = cp_ == CodePage::ShiftJis && !trail && IsShiftJisLead(c);
+  // The character the byte belongs to is written again whole.
+  Refresh(CharStart(cursor_), out);
   MoveTo(cursor_, out);
   return Outcome::Editing;
 }

@@ -61,6 +61,7 @@ class LineEdit {
   int start_ = 0;
   int width_ = 80;
   bool overwrite_ = false;
+  bool leadTyped_ = false;   // the last key was a Shift-JIS lead byte
   std::vector<std::string> history_;
   size_t recall_ = 0;       // history_.size() while on the new line
   std::string newLine_;     // the new line while an earlier one is shown

@@ -20,6 +20,10 @@ inline constexpr uint16_t kCgaSegment = 0xB800;         // CGA video memory
 // all, above conventional memory where an EMS driver puts it.
 inline constexpr uint16_t kEmsPageFrameSeg = 0xD000;
 
+// The linear address of a paragraph (segment:0), and the bytes of n paragraphs.
+constexpr uint32_t ParagraphAddress(uint16_t seg) { return uint32_t(seg) << 4; }
+constexpr uint32_t ParagraphBytes(uint32_t n) { return n << 4; }
+
 // ---- Offsets inside the data space -----------------------------------------
 inline constexpr uint16_t kServiceTable = 0x0000;       // 20 far pointers for machine code
 inline constexpr uint16_t kPromptText = 0x00AD;         // "OK " CR LF

@@ -12,11 +12,11 @@
 namespace kalmir {
 
 inline uint8_t PeekByte(const Memory& mem, uint16_t seg, uint16_t off) {
-  return *mem.linear((uint32_t(seg) << 4) + off);
+  return *mem.linear(mm::ParagraphAddress(seg) + off);
 }
 
 inline void PokeByte(Memory& mem, uint16_t seg, uint16_t off, uint8_t b) {
-  *mem.linear((uint32_t(seg) << 4) + off) = b;
+  *mem.linear(mm::ParagraphAddress(seg) + off) = b;
 }
 
 // n bytes from seg:off on, the offset wrapping at 64 KB.

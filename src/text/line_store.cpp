@@ -99,7 +99,10 @@ void Walk(Memory& mem, unsigned passes) {
 
 void RunPasses(Memory& mem, TextState& text, unsigned passes) {
   if (passes) Walk(mem, passes);
-  if (passes & kVariables) text.variablesBound = false;
+  if (passes & kVariables) {
+    text.variablesBound = false;
+    text.Changed();   // references carry names again, not table entries
+  }
   if (passes & kJumps) text.jumpsBound = false;
   if (passes & kLinks) text.linksFilled = false;
 }

@@ -18,9 +18,17 @@ struct TextState {
   bool linksFilled = false;      // some LinkSlot holds a position
   bool labelsValid = false;      // the LabelTable matches the text
   CalcStack* calc = nullptr;     // kept one slot away from the end of text
+  // Moves on every change that can alter what the items of the text or of
+  // the direct line mean (storing lines, loading, binding, renumbering, a
+  // new direct line, the precision settings): decoded code made before is
+  // dropped (value/code_cache.h).
+  uint32_t generation = 0;
+
+  void Changed() { ++generation; }
 
   void SetEnd(uint16_t e) {
     end = e;
+    Changed();
     if (calc) calc->SetTextEnd(e);
   }
   uint16_t FreeBytes() const { return uint16_t(mm::kTextLimit - end); }

@@ -22,6 +22,20 @@ inline constexpr uint8_t kEntryName = 2;
 inline constexpr uint8_t kEntryNameBytes = 18;
 inline constexpr uint8_t kEntryValue = 20;
 
+inline constexpr uint16_t kVariableTableBytes = mm::kVariableEntries * mm::kVariableEntryBytes;
+
+// The offset of entry `index`'s value word from the table's start (the form
+// a save record keeps), and back: false when no entry's value word lies at
+// `offset`.
+inline uint16_t EntryValueOffset(uint16_t index) {
+  return uint16_t(index * mm::kVariableEntryBytes + kEntryValue);
+}
+inline bool EntryOfValueOffset(uint16_t offset, uint16_t& index) {
+  if (offset >= kVariableTableBytes || offset % mm::kVariableEntryBytes != kEntryValue) return false;
+  index = uint16_t(offset / mm::kVariableEntryBytes);
+  return true;
+}
+
 // The entry of `index`. The table is addressed in its segment, so an index
 // beyond the table (an unbound reference read as a bound one: the direct
 // line of `list`, `asave` and the other commands that run on the canonical
@@ -30,11 +44,20 @@ inline constexpr uint8_t kEntryValue = 20;
 inline uint16_t VariableEntryOffset(uint16_t index) {
   return uint16_t(index * mm::kVariableEntryBytes);
 }
+// The linear address of an entry's value word (for code that keeps the
+// address rather than a host pointer).
+inline uint32_t EntryValueAddress(uint16_t index) {
+  return mm::ParagraphAddress(mm::kVariableTableSeg) + VariableEntryOffset(index) + kEntryValue;
+}
 inline uint8_t* VariableEntry(Memory& mem, uint16_t index) {
-  return mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
+  uint8_t* e = mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
+  KALMIR_CHECK_IMAGE(e, mm::kVariableEntryBytes);
+  return e;
 }
 inline const uint8_t* VariableEntry(const Memory& mem, uint16_t index) {
-  return mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
+  const uint8_t* e = mem.para(mm::kVariableTableSeg) + VariableEntryOffset(index);
+  KALMIR_CHECK_IMAGE(e, mm::kVariableEntryBytes);
+  return e;
 }
 
 }  // namespace kalmir

@@ -5,6 +5,7 @@
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/compare.h"
+#include "value/eval_run.h"
 #include "value/literals.h"
 #include "value/operators.h"
 #include "value/strings.h"
@@ -35,45 +36,62 @@ constexpr bool IsOperatorToken(uint8_t t) {
   return t == tok::kOr || t == tok::kAnd || (t >= 0xD0 && t <= 0xEF);
 }
 
-// Unary minus is allowed only at the start of an expression or after a
-// comparison, `and` or `or`: the pending operator must be a sentinel or a
-// token below the unary-minus token.
-void ParseSignedOperand(Interp& I) {
+}  // namespace
+
+// The evaluator's loop, without recursion: a parenthesised operand opens a
+// level on the operator stack (sentinel 1) and the loop closes it at its
+// ")", so the loop can also be entered in the middle of an expression, at
+// an operand or just after one, as the decoded evaluator hands it over.
+void EvaluateFrom(Interp& I, int base, bool afterOperand) {
   for (;;) {
-    uint8_t b = PeekItem(I);
-    if (b == tok::kMinus) {
-      uint8_t top = TopOperator(I);
-      if (top > 1 && top >= tok::kUnaryMinus) Raise(ErrorCode::SyntaxError);
-      PushOperator(I, tok::kUnaryMinus);
-      ++I.tp;
-    } else if (b == tok::kPlus) {
-      ++I.tp;
-    } else {
-      break;
+    if (!afterOperand) {
+      uint8_t b = PeekItem(I);
+      if (b == tok::kMinus) {
+        // Unary minus is allowed only at the start of an expression or after
+        // a comparison, `and` or `or`: the pending operator must be a
+        // sentinel or a token below the unary-minus token.
+        uint8_t top = TopOperator(I);
+        if (top > 1 && top >= tok::kUnaryMinus) Raise(ErrorCode::SyntaxError);
+        PushOperator(I, tok::kUnaryMinus);
+        ++I.tp;
+        continue;
+      }
+      if (b == tok::kPlus) {
+        ++I.tp;
+        continue;
+      }
+      if (b == tok::kOpenParen) {
+        PushOperator(I, 1);
+        ++I.tp;
+        continue;
+      }
+      ParseOperand(I);
     }
+    afterOperand = false;
+    uint8_t t = PeekItem(I);
+    if (IsOperatorToken(t)) {
+      while (uint8_t(t - 6) < TopOperator(I)) ApplyTopOperator(I);
+      PushOperator(I, t);
+      ++I.tp;
+      continue;
+    }
+    if (t >= 0xF0) Raise(ErrorCode::SyntaxError);
+    while (TopOperator(I) > 1) ApplyTopOperator(I);
+    if (TopOperator(I) == 1) {
+      if (t != tok::kCloseParen) Raise(ErrorCode::SyntaxError);
+      ++I.tp;
+    }
+    if (--I.opTop <= base) return;  // this evaluation's own sentinel
+    afterOperand = true;            // a parenthesised operand is complete
   }
-  ParseOperand(I);
 }
 
+namespace {
+
 void Evaluate(Interp& I, uint8_t sentinel) {
+  int base = I.opTop;
   PushOperator(I, sentinel);
-  for (;;) {
-    ParseSignedOperand(I);
-    uint8_t t = PeekItem(I);
-    if (!IsOperatorToken(t)) {
-      if (t >= 0xF0) Raise(ErrorCode::SyntaxError);
-      break;
-    }
-    while (uint8_t(t - 6) < TopOperator(I)) ApplyTopOperator(I);
-    PushOperator(I, t);
-    ++I.tp;
-  }
-  while (TopOperator(I) > 1) ApplyTopOperator(I);
-  if (sentinel == 1) {
-    if (PeekItem(I) != tok::kCloseParen) Raise(ErrorCode::SyntaxError);
-    ++I.tp;
-  }
-  --I.opTop;
+  EvaluateFrom(I, base, false);
 }
 
 // ---- Operands -------------------------------------------------------------------------
@@ -138,8 +156,12 @@ void CallFunction(Interp& I) {
 
 }  // namespace
 
-void EvalExpression(Interp& I) { Evaluate(I, 0); }
-void EvalParenthesised(Interp& I) { Evaluate(I, 1); }
+void EvalExpression(Interp& I) {
+  if (!RunDecodedExpression(I, 0)) Evaluate(I, 0);
+}
+void EvalParenthesised(Interp& I) {
+  if (!RunDecodedExpression(I, 1)) Evaluate(I, 1);
+}
 
 void PushValue(Interp& I, ValueRef v) {
   ValueRef dst = PushSlot(I);

@@ -23,6 +23,13 @@ void EvalParenthesised(Interp& I);
 // Parses one operand and pushes its value.
 void ParseOperand(Interp& I);
 
+// The plain evaluator from the middle of an expression: the operator stack
+// holds this evaluation's sentinel at index `base` and its pending
+// operators above it, the calculation stack its operands; the TextPointer is
+// at an operand (or just after one, with `afterOperand`). Finishes the
+// expression as EvalExpression or EvalParenthesised (by the sentinel) would.
+void EvaluateFrom(Interp& I, int base, bool afterOperand);
+
 // The value on top of the calculation stack, and the one above it.
 inline ValueRef TopValue(Interp& I) { return ValueRef(I.mem.ds(I.calc.top)); }
 inline ValueRef SecondValue(Interp& I) { return ValueRef(I.mem.ds(I.calc.above())); }

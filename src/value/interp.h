@@ -25,6 +25,7 @@
 #include "host/ports.h"
 #include "text/text_state.h"
 #include "value/calc_stack.h"
+#include "value/code_cache.h"
 #include "value/value.h"
 
 namespace kalmir {
@@ -75,12 +76,6 @@ struct ForFrame {
   uint32_t count;       // passes still to make, the current one included
 };
 inline constexpr int kForFrames = 30;
-
-// A `for` loop by its depth on the ForStack and the position of its body.
-struct LoopRef {
-  int depth = 0;
-  uint16_t body = 0;
-};
 
 struct RoutineFrame {
   uint16_t returnPos;
@@ -150,33 +145,32 @@ struct StopwatchReference {
   DosDateTime at;
 };
 
-struct Interp {
-  Interp(Memory& memory, Console& console)
-      : mem(memory), con(console), arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec,
-              memory.para(mm::kConstantsSeg)} {
-    text.calc = &calc;
-  }
-  Interp(const Interp&) = delete;
-  Interp& operator=(const Interp&) = delete;
+// ---- The interpreter's state, in two records --------------------------------------
+//
+// MachineState is what the machine holds and what a frozen state must
+// save: the registers and stacks of the interpreter, the heap pointers, the
+// precision, the run and trace state, the redirection. It lives beside the
+// image (which holds the program text, the values, the tables) and has no
+// pointers into the host.
+//
+// The operator stack is part of it, not of the image: it is empty at every
+// statement boundary except inside a user function called from an
+// expression, no machine code runs that could read it, and the evaluator
+// touches it for every operator. The two words at mm::kCalcTopWord and
+// mm::kOperatorTopWord are not kept up to date (bload names the first to a
+// routine that can never run).
+struct MachineState {
+  // The TextPointer: data-space offset of the next item byte.
+  uint16_t tp = 0;
 
-  Memory& mem;
-  Console& con;
   CalcStack calc;
   Precision prec;
   TextState text;
-  Arith arith;
-  ValueRef res() const { return arith.res; }
-
-  // The TextPointer: data-space offset of the next item byte.
-  uint16_t tp = 0;
 
   // Operator stack of the evaluator (the tokens of pending operators and the
   // two sentinels); it holds 109 bytes.
   std::array<uint8_t, mm::kOperatorStackSize> ops{};
   int opTop = 0;
-
-  bool quiet = false;              // scripts: no banner, no prompts, no echo
-  bool exitOnError = false;        // scripts: the first error message ends the session
 
   // Statement run state.
   bool directLine = true;          // executing a typed line without a number
@@ -186,17 +180,13 @@ struct Interp {
   uint16_t errorTrap = 0;          // text position of `on error goto`, 0: none
   bool errorTrapAtLineStart = false;  // the trap names a line (not a label)
   TraceState trace;
-  AutoMode autoMode;
-  int stepPrompts = 0;             // step prompts waiting below the running code
+  AutoMode autoMode;               // `auto`: the next line number and column
   bool blockActive = false;        // a block statement is running
   uint16_t readPos = mm::kTextStart;  // next `read` search position
   bool readInData = false;         // readPos lies just after a data item
 
   std::array<ForFrame, kForFrames> forStack{};
   int forDepth = 0;
-  // The last loop found to have no loop plan (core/loop_plan.h): its further
-  // passes are not decoded again.
-  LoopRef unplannedLoop;
   std::array<RoutineFrame, kRoutineFrames> routines{};
   int routineDepth = 0;
   uint16_t saveTop = 0;            // SaveStack words in use
@@ -216,19 +206,44 @@ struct Interp {
   uint32_t randomSeed = 0x4E3CE5ED;  // RandomSeed
   uint16_t peekSegment = 0xFF00;   // defseg
   PortSpace ports;                 // what `out` writes and `inp(` reads
+  EmaState ema;                    // the expanded-memory arrays' handle, frame and banks
+  StopwatchReference stopwatch;
+};
 
+// HostWiring is how the machine meets the host and the rest of the program:
+// the memory image, the console, the host files and clock, the dispatch
+// tables and hooks, the break flag, and the derived data kept for speed
+// (decoded code). None of it is part of a frozen state.
+struct HostWiring {
+  HostWiring(Memory& memory, Console& console) : mem(memory), con(console) {}
+
+  Memory& mem;
+  Console& con;
   DosFiles* files = nullptr;       // the host file layer every file command goes through
   Graphics* graphics = nullptr;    // the graphics screen's state (ext/graphics_state.h)
   Clock* clock = nullptr;          // date, time of day and the tick counter
   ExpandedMemory* ems = nullptr;   // the EMS driver; none: not installed
-  EmaState ema;
-  StopwatchReference stopwatch;
 
   const DispatchTables* tables = nullptr;
   Hooks hooks;
 
   // Armed asynchronously (SIGINT); acted on at the next statement boundary.
   volatile std::sig_atomic_t* breakArmed = nullptr;
+
+  bool quiet = false;              // scripts: no banner, no prompts, no echo
+  bool exitOnError = false;        // scripts: the first error message ends the session
+  // Everything runs by the plain handlers, never from decoded code (the
+  // tests compare both ways; KALMIR_PLAIN=1 in the environment).
+  bool plain = false;
+  int stepPrompts = 0;             // step prompts waiting below the running code
+  // Statements (statement tokens) the loop may still dispatch, and what
+  // happens when none are left: a harness bounds a session with them (a
+  // program running forever ends as `system` does).
+  int64_t statementBudget = INT64_MAX;
+  Handler budgetSpent = nullptr;
+
+  // Decoded statements and expressions, by text address.
+  CodeCache code;
 
   // Listings: the last line of the listing in progress (a break sets it to
   // 0, which ends the listing) and the pause between two listed lines (a
@@ -241,6 +256,21 @@ struct Interp {
   // first `run` of exactly this name reads it from the host, whatever its
   // path and length. Cleared when used.
   const char* tailProgram = nullptr;
+};
+
+// The state passed to every handler. Both records are bases, so every field
+// is spelled I.field.
+struct Interp : MachineState, HostWiring {
+  Interp(Memory& memory, Console& console)
+      : HostWiring(memory, console),
+        arith{calc, ValueRef(memory.ds(mm::kResSlot)), prec, memory.para(mm::kConstantsSeg)} {
+    text.calc = &calc;
+  }
+  Interp(const Interp&) = delete;
+  Interp& operator=(const Interp&) = delete;
+
+  Arith arith;
+  ValueRef res() const { return arith.res; }
 };
 
 // Whether a position lies inside the program text (not the direct line).
@@ -258,7 +288,6 @@ inline void ResetRunState(Interp& I, bool keepTrap = false) {
   I.calc.Reset();
   I.opTop = 0;
   I.forDepth = 0;
-  I.unplannedLoop = LoopRef{};
   I.routineDepth = 0;
   I.saveTop = 0;
   I.readPos = mm::kTextStart;

@@ -20,10 +20,7 @@ void IntegerOperator(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
     case tok::kDiv: return NumDiv(ar, a, b);
     case tok::kRdiv: return NumRdiv(ar, a, b);
     case tok::kIdiv: return IntDivMod(ar, a, b);
-    case tok::kMod:
-      IntDivMod(ar, a, b);
-      ar.res.copyTo(a.bytes());
-      return;
+    case tok::kMod: return IntMod(ar, a, b);  // every integer `@` beyond the registers
     case tok::kPow: return IntPower(ar, a, b);
     default: Raise(ErrorCode::SyntaxError);
   }

@@ -80,6 +80,7 @@ void WordStatement(Interp& I) {
   RequireOutsideRoutine(I);
   RequireNoLongForLoop(I);
   I.prec.word = s.value;
+  I.text.Changed();   // decoded code sized long locations by the old setting
   CloseFileTable(I);
   RelayoutVariables(I);
   if (!s.silent) PrintWordLine(I);
@@ -93,6 +94,7 @@ void PointStatement(Interp& I) {
   // refused while any long variable holds one; a typed line clears them all.
   if (!I.directLine && AnyRealStored(I)) Raise(ErrorCode::FractionalExists);
   SetPoint(I.prec, s.value);
+  I.text.Changed();
   CloseFileTable(I);
   if (I.directLine) RelayoutVariables(I);
   if (!s.silent) PrintPointLine(I);

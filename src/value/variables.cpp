@@ -9,7 +9,6 @@
 #include "text/variable_entry.h"
 #include "value/array_block.h"
 #include "value/eval.h"
-#include "value/fast_eval.h"
 
 namespace kalmir {
 
@@ -20,7 +19,7 @@ constexpr uint16_t kArrayReserveParagraphs = 8 * kExtraLongParagraphs;
 constexpr uint16_t kArrayMinOffsetParagraphs = 0x800;
 constexpr uint32_t kArrayHeaderBytes = array_block::kHeaderBytes;
 
-inline uint32_t Linear(uint16_t para) { return uint32_t(para) << 4; }
+inline uint32_t Linear(uint16_t para) { return mm::ParagraphAddress(para); }
 
 bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 uint8_t FoldAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
@@ -190,10 +189,14 @@ void BindProgram(Interp& I) {
     Raise(ErrorCode::VariablesTooMany);
   }
   I.text.variablesBound = true;
+  I.text.Changed();
   PlaceArrayArea(I);
 }
 
 void BindItems(Interp& I, uint8_t* items) {
+  // Items of the direct line or of the program change what decoded code
+  // read there; an eval( text or an input line is never decoded.
+  if (items >= I.mem.ds(mm::kDirectLine) && items < I.mem.ds(I.text.end)) I.text.Changed();
   bool failed = false;
   ForEachReference(items, [&](uint8_t* ref) {
     uint16_t index;
@@ -208,7 +211,7 @@ void BindItems(Interp& I, uint8_t* items) {
 }
 
 void ClearVariables(Interp& I) {
-  std::memset(VariableEntry(I.mem, 0), 0, mm::kVariableEntries * mm::kVariableEntryBytes);
+  std::memset(VariableEntry(I.mem, 0), 0, kVariableTableBytes);
   I.heap.used = 0;
   I.heap.scalarEnd = I.heap.scalarBase;
   I.heap.arrayStart = uint16_t(I.heap.scalarBase + kArrayMinOffsetParagraphs);
@@ -277,13 +280,6 @@ uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
 }  // namespace
 
 WordResult EvalWordIndex(Interp& I) {
-  uint16_t pos = I.tp;
-  fast::Small v;
-  if (fast::Expression(I, pos, v)) {
-    I.tp = pos;
-    if (v < 0 || v > 0xFFFF) return {};
-    return {uint16_t(v), true};
-  }
   EvalExpression(I);
   WordResult w = ValueAsWord(TopValue(I));
   I.calc.Pop();
@@ -292,27 +288,13 @@ WordResult EvalWordIndex(Interp& I) {
 
 void ResolveVariableInto(Interp& I, VarLocation& loc) {
   const uint8_t* ref = I.mem.ds(I.tp);
-  loc.cls = ref[0];
-  loc.entry = Memory::load16(ref + 2);
+  uint8_t cls = ref[0];
+  uint16_t entry = Memory::load16(ref + 2);
   I.tp = uint16_t(I.tp + 2 + ref[1]);
-  uint8_t* e = VariableEntry(I.mem, loc.entry);
-  uint16_t storage = Memory::load16(e + kEntryValue);
-  switch (loc.cls) {
-    case tok::kVarShort:
-      loc.addr = uint32_t(e + kEntryValue - I.mem.raw());
-      loc.capacity = 0;
-      return;
-    case tok::kVarLong:
-      loc.addr = Linear(storage);
-      loc.capacity = I.prec.word;
-      return;
-    case tok::kVarXLong:
-      loc.addr = Linear(storage);
-      loc.capacity = kMaxWords;
-      return;
-    default:
-      break;
-  }
+  if (!tok::isArrayClass(cls)) return SetScalarLocation(I, cls, entry, loc);
+  loc.cls = cls;
+  loc.entry = entry;
+  uint16_t storage = Memory::load16(VariableEntry(I.mem, loc.entry) + kEntryValue);
   if (storage == 0) Raise(ErrorCode::UndefinedVariable);
   const uint8_t* block = I.mem.para(storage);
   int d = Memory::load16(block);
@@ -329,7 +311,7 @@ void ResolveVariableInto(Interp& I, VarLocation& loc) {
     Expect(I, tok::kCloseParen);
   }
   uint16_t elemWords = ElementWords(I, loc.cls);
-  loc.addr = Linear(storage) + kArrayHeaderBytes + element * (2u * elemWords);
+  loc.addr = array_block::ElementAddress(storage, element, 2u * elemWords);
   loc.capacity = loc.cls == tok::kVarShortArray ? 0 : uint16_t(elemWords - 1);
 }
 
@@ -373,22 +355,8 @@ void StoreValue(Interp& I, const VarLocation& loc, ValueRef v) {
   v.copyTo(dst);
 }
 
-namespace {
-
-// Stores a small integer by the assignment rules.
-void StoreSmall(Interp& I, const VarLocation& loc, fast::Small v) {
-  uint8_t* dst = I.mem.linear(loc.addr);
-  if (loc.isShort()) return Memory::store16(dst, fast::ToShort(v));
-  fast::StoreLong(dst, v, loc.capacity);
-}
-
-}  // namespace
-
 void AssignmentHandler(Interp& I) {
-  uint16_t ref = uint16_t(I.tp - 1);
-  uint16_t tp;
-  if (fast::Room(I) && fast::Assignment(I, fast::Image(I), ref, tp)) return;
-  I.tp = ref;
+  --I.tp;
   AssignStatement(I);
 }
 
@@ -404,14 +372,12 @@ uint8_t CompoundOperator(Interp& I) {
 void AssignStatement(Interp& I) {
   VarLocation loc;
   ResolveVariableInto(I, loc);
+  AssignTo(I, loc);
+}
+
+void AssignTo(Interp& I, const VarLocation& loc) {
   uint8_t t = PeekItem(I);
   if (t == tok::kEq) {
-    uint16_t pos = uint16_t(I.tp + 1);
-    fast::Small v;
-    if (fast::Expression(I, pos, v)) {
-      I.tp = pos;
-      return StoreSmall(I, loc, v);
-    }
     ++I.tp;
     EvalExpression(I);
   } else if ((t = CompoundOperator(I)) != 0) {

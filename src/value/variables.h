@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "text/tokens.h"
+#include "text/variable_entry.h"
 #include "value/eval.h"
 #include "value/interp.h"
 #include "value/value.h"
@@ -35,6 +37,25 @@ inline VarLocation ResolveVariable(Interp& I) {
   ResolveVariableInto(I, loc);
   return loc;
 }
+// The location of a simple variable of class `cls` (0x81, 0x83, 0x85) bound
+// to VariableTable entry `entry`, filled in place (a struct built field by
+// field and then copied whole stalls the store forwarding of the copy).
+inline void SetScalarLocation(Interp& I, uint8_t cls, uint16_t entry, VarLocation& loc) {
+  loc.cls = cls;
+  loc.entry = entry;
+  if (cls == tok::kVarShort) {
+    loc.addr = EntryValueAddress(entry);
+    loc.capacity = 0;
+  } else {
+    loc.addr = mm::ParagraphAddress(Memory::load16(VariableEntry(I.mem, entry) + kEntryValue));
+    loc.capacity = cls == tok::kVarLong ? I.prec.word : kMaxWords;
+  }
+}
+inline VarLocation ScalarLocation(Interp& I, uint8_t cls, uint16_t entry) {
+  VarLocation loc;
+  SetScalarLocation(I, cls, entry, loc);
+  return loc;
+}
 // Pushes a copy of the referenced value (a short location gives a one-word integer).
 void LoadVariable(Interp& I);
 // Pushes a copy of the value at a location.
@@ -54,6 +75,9 @@ WordResult EvalWordIndex(Interp& I);
 // The statement that starts with a variable reference: `v = x` and `v op= x`,
 // entered at the reference.
 void AssignStatement(Interp& I);
+// The rest of it once the target is resolved: the TextPointer is after the
+// target, at "=" or at the operator of `op=`.
+void AssignTo(Interp& I, const VarLocation& loc);
 // The same as the handler of the variable tokens: entered after the class byte.
 void AssignmentHandler(Interp& I);
 

@@ -9,11 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <type_traits>
-#include <utility>
 
 #include "core/control.h"
-#include "core/dispatch_tables.h"
 #include "core/start.h"
 #include "host/batch_console.h"
 #include "host/memory.h"
@@ -54,40 +51,15 @@ class MemoryKeyboard : public BatchConsole {
 
 // ---- The statement budget ----------------------------------------------------------
 //
-// The statement loop dispatches every statement through I.tables. The
-// session runs with a copy of the built-in tables whose statement slots
-// count down a budget before they call the built-in handler, so a program
-// that loops forever is left as `system` leaves. The handlers are plain
-// function pointers, so the budget of the session being run is reached
-// through one pointer; sessions never nest.
+// The statement loop counts the statements it dispatches, decoded or plain,
+// against the interpreter's statement budget; when it is spent the session
+// is left as `system` leaves it, so a program that loops forever ends.
 
-struct Budget {
-  const DispatchTables* builtin = nullptr;
-  long left = 0;
-  bool spent = false;
-};
-Budget* gBudget = nullptr;
+bool* gBudgetSpent = nullptr;   // the session being run (sessions never nest)
 
-template <size_t K>
-void CountedStatement(Interp& I) {
-  if (--gBudget->left < 0) {
-    gBudget->spent = true;
-    throw LeaveInterpreter{0};
-  }
-  gBudget->builtin->statement[K](I);
-}
-
-template <size_t... K>
-DispatchTables MakeCountedTables(std::index_sequence<K...>) {
-  DispatchTables t = BuiltinTables();
-  ((t.statement[K] = CountedStatement<K>), ...);
-  return t;
-}
-
-const DispatchTables& CountedTables() {
-  constexpr size_t kSlots = std::extent_v<decltype(DispatchTables::statement)>;
-  static const DispatchTables tables = MakeCountedTables(std::make_index_sequence<kSlots>());
-  return tables;
+void LeaveAtSpentBudget(Interp&) {
+  if (gBudgetSpent) *gBudgetSpent = true;
+  throw LeaveInterpreter{0};
 }
 
 // ---- The file root -------------------------------------------------------------------
@@ -103,6 +75,7 @@ class ScratchArea {
     fs::create_directories(base_ / "root");
   }
   ~ScratchArea() { Remove(base_); }
+  const fs::path& Base() const { return base_; }
 
   fs::path EmptyRoot() {
     fs::path root = base_ / "root";
@@ -154,13 +127,43 @@ void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+// A clock for runs that must be alike: it starts at the same instant and
+// moves a millisecond at every reading (and by what is slept).
+class SteppingClock final : public TimeSource {
+ public:
+  LocalInstant Now() override {
+    nanos_ += 1000000;
+    return {int64_t(1700000000 + nanos_ / 1000000000), uint32_t(nanos_ % 1000000000)};
+  }
+  void Sleep(uint64_t nanoseconds) override { nanos_ += nanoseconds; }
+
+ private:
+  uint64_t nanos_ = 0;
+};
+
+bool PlainFromEnvironment() {
+  const char* plain = std::getenv("KALMIR_PLAIN");   // the test suite replays both ways
+  return plain != nullptr && *plain != 0 && std::strcmp(plain, "0") != 0;
+}
+
+std::string ReadAll(int fd) {
+  std::string out;
+  ::lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  return out;
+}
+
 SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<RootFile>& files,
-                             long statementBudget) {
+                             long statementBudget, const SessionOptions& options) {
   fs::path root = Scratch().EmptyRoot();
   for (const RootFile& f : files) WriteFile(root / f.name, f.bytes);
 
-  const bool echo = std::getenv("KALMIR_FUZZ_ECHO") != nullptr;
-  int outFd = echo ? 2 : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool echo = std::getenv("KALMIR_FUZZ_ECHO") != nullptr && !options.output;
+  int outFd = echo            ? 2
+              : options.output ? ::open((Scratch().Base() / "screen").c_str(),
+                                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                               : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   struct FdGuard {
     int fd;
     bool own;
@@ -169,12 +172,12 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     }
   } guard{outFd, !echo};
 
-  Budget budget{&BuiltinTables(), statementBudget, false};
+  bool spent = false;
   struct BudgetScope {
-    Budget* previous = gBudget;
-    explicit BudgetScope(Budget* b) { gBudget = b; }
-    ~BudgetScope() { gBudget = previous; }
-  } scope(&budget);
+    bool* previous = gBudgetSpent;
+    explicit BudgetScope(bool* b) { gBudgetSpent = b; }
+    ~BudgetScope() { gBudgetSpent = previous; }
+  } scope(&spent);
 
   SessionResult result;
   {
@@ -188,10 +191,17 @@ SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<Ro
     setup.ownDirectory = KALMIR_BINARY_DIR;   // the build tree holds the constants file
     setup.emsPages = 64;                       // 1 MB: a large dim ema( stays quick
     setup.runCommands = false;                 // random input must not reach the host shell
-    setup.onStarted = [](Interp& I) { I.tables = &CountedTables(); };
+    setup.plain = options.plain < 0 ? PlainFromEnvironment() : options.plain != 0;
+    SteppingClock clock;
+    if (options.fixedClock) setup.timeSource = &clock;
+    setup.onStarted = [statementBudget](Interp& I) {
+      I.statementBudget = statementBudget;
+      I.budgetSpent = LeaveAtSpentBudget;
+    };
     result.status = RunSession(setup);
   }
-  result.budgetSpent = budget.spent;
+  result.budgetSpent = spent;
+  if (options.output) *options.output = ReadAll(outFd);
   return result;
 }
 

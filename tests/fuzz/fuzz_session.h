@@ -27,6 +27,15 @@ struct SessionResult {
 // costs well under a second.
 inline constexpr long kStatementBudget = 200'000;
 
+// How a session runs: by the plain handlers or from decoded code (the
+// environment's KALMIR_PLAIN when not given), its screen text kept, on a
+// clock that starts at the same instant and moves a millisecond per reading.
+struct SessionOptions {
+  int plain = -1;                // -1: from the environment, 0: decoded, 1: plain
+  std::string* output = nullptr; // receives the screen text
+  bool fixedClock = false;
+};
+
 // Runs a session over `keys` in a fresh, empty file root holding `files`,
 // with a printer file in that root. The
 // session ends at the end of the keys, at `system`, or when the statement
@@ -34,6 +43,7 @@ inline constexpr long kStatementBudget = 200'000;
 // other exception passes to the caller. With KALMIR_FUZZ_ECHO set in the
 // environment the screen text goes to standard error.
 SessionResult RunFuzzSession(std::span<const uint8_t> keys, const std::vector<RootFile>& files = {},
-                             long statementBudget = kStatementBudget);
+                             long statementBudget = kStatementBudget,
+                             const SessionOptions& options = {});
 
 }  // namespace kalmir::fuzz

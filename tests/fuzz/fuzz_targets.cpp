@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arith/decimal.h"
@@ -195,12 +196,62 @@ void InputAnswerTarget(std::span<const uint8_t> data) {
   RunFuzzSession(Bytes(keys), {{"ANS.TXT", data}});
 }
 
+// ---- Decoded and plain ---------------------------------------------------------------
+
+// The screen text without the figures the host decides, which may change
+// between two runs: the free disk area `files` reports.
+std::string WithoutHostFigures(const std::string& text) {
+  static constexpr std::string_view kFree = "Free Disk area = ";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(kFree); at != std::string::npos; at = text.find(kFree, from)) {
+    at += kFree.size();
+    out.append(text, from, at - from);
+    out += '#';
+    from = at;
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9') ++from;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+void PathsTarget(std::span<const uint8_t> data) {
+  std::string plain, decoded;
+  SessionOptions o;
+  o.fixedClock = true;
+  o.plain = 1;
+  o.output = &plain;
+  // A budget that varies with the input, so that runs also end in the
+  // middle of loops: both ways must stop at the same statement.
+  uint32_t h = 2166136261u;
+  for (uint8_t b : data) h = (h ^ b) * 16777619u;
+  const long budget = 200 + long(h % 20000);
+  SessionResult a = RunFuzzSession(data, {}, budget, o);
+  o.plain = 0;
+  o.output = &decoded;
+  SessionResult b = RunFuzzSession(data, {}, budget, o);
+  plain = WithoutHostFigures(plain);
+  decoded = WithoutHostFigures(decoded);
+  if (plain != decoded) {
+    size_t at = 0;
+    while (at < plain.size() && at < decoded.size() && plain[at] == decoded[at]) ++at;
+    size_t from = plain.rfind('\n', at == 0 ? 0 : at - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    std::fprintf(stderr, "plain:   %s\ndecoded: %s\n", plain.substr(from, 160).c_str(),
+                 decoded.substr(from, 160).c_str());
+  }
+  Check(plain == decoded, "the decoded and the plain way print differently");
+  Check(a.status == b.status && a.budgetSpent == b.budgetSpent,
+        "the decoded and the plain way end differently");
+}
+
 std::span<const Target> Targets() {
   static const Target targets[] = {
       {"tokenizer", TokenizerTarget},
       {"session", SessionTarget},
       {"program_file", ProgramFileTarget},
       {"input_answer", InputAnswerTarget},
+      {"paths", PathsTarget},
   };
   return targets;
 }

@@ -34,6 +34,12 @@ void ProgramFileTarget(std::span<const uint8_t> data);
 // statements read the lines from the input as a file, after `input =`.
 void InputAnswerTarget(std::span<const uint8_t> data);
 
+// The input is typed at a whole session twice, by the plain handlers and
+// from decoded code, on clocks that read alike and with the same statement
+// budget (which varies with the input): the screens must be the same byte
+// for byte, and so must the way each session ended.
+void PathsTarget(std::span<const uint8_t> data);
+
 struct Target {
   std::string_view name;   // the folder of its corpus and regression inputs
   void (*run)(std::span<const uint8_t>);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Loops made of the statements the fast paths take, against a Python model.
+"""Loops against a Python model, in two families of random programs.
 
 Random programs: a `for` loop (long or short control variable, any step,
 zero to forty passes) whose body, on the `for` line or on lines of its own,
@@ -11,9 +11,18 @@ start, short locations holding -32767..32767 ("Overflow" otherwise, also in
 `next`), array indices 0..7 ("Illegal array index"), the destination's index
 checked before the value is formed. After each run every variable is
 printed, so a run stopped by an error is compared in the state it left.
+
+The second family works on integers of up to several hundred bits: long
+and extra-long scalars, `op=` for + - * @ \, `@` and `\` with their
+Euclidean rule ("Division by zero" for a zero divisor), `gcd(` and
+`modpow(`, and, while the loop runs, statements that change what the
+program's items mean: a `pokew` into the program's own first line (the
+addend of `x=x+7`, reached by `gosub 2`), `word` (every long scalar starts
+again at 0) and `point`.
 """
 
 import argparse
+import math
 import random
 import subprocess
 import sys
@@ -332,6 +341,277 @@ PRINTS = ["print " + ";".join(SHORTS + LONGS + ["i", "k%"]),
           "print " + ";".join("u(%d)" % i for i in range(8))]
 
 
+# ---- The second family: long integers and statements that change the text ------------
+
+WIDE = ["x", "y", "z#"]
+# Line 1 is `goto 10` (a record of 10 bytes); line 2, `x=x+7:return`, begins
+# after it, and the 7's word lies 11 bytes into its items (`defseg=8192`, the
+# data space, comes first).
+ADDEND_AT = 0x0E08 + 10 + 5 + 11
+
+
+def euclid(a, b, line):
+    if b == 0:
+        raise Stop("Division by zero", line)
+    m = a % abs(b)
+    return m, (a - m) // b
+
+
+class WideProgram(Program):
+    """The second family; `condition` is the first family's, on these operands."""
+
+    def big(self):
+        r = self.rng.random()
+        if r < 0.3:
+            return self.rng.randrange(0, 100)
+        return self.rng.randrange(1, 2 ** self.rng.choice([20, 64, 80, 128, 200, 300]))
+
+    def operand(self, small=False):
+        rng = self.rng
+        r = rng.random()
+        if small or r < 0.15:
+            return ("num", rng.randrange(0, 30)) if rng.random() < 0.7 else ("var", rng.choice(SHORTS))
+        if r < 0.3:
+            return ("num", self.big())
+        if r < 0.75:
+            return ("var", rng.choice(WIDE + SHORTS + ["k%"]))
+        if r < 0.87:
+            return ("gcd", ("var", rng.choice(WIDE)), ("var", rng.choice(WIDE + SHORTS)))
+        return ("modpow", ("var", rng.choice(WIDE + SHORTS)), ("num", rng.randrange(0, 40)),
+                ("num", rng.choice([1, 7, 65537, 2 ** 61 - 1, 10 ** 30 + 57, self.big() + 1])))
+
+    def expression(self):
+        rng = self.rng
+        terms = [self.operand()]
+        ops = []
+        for _ in range(rng.choice([0, 1, 1, 2])):
+            op = rng.choice(["+", "-", "*", "@", "\\", "+", "-"])
+            terms.append(self.operand(small=op == "*"))
+            ops.append(op)
+        return ("expr", terms, ops)
+
+    def statement(self):
+        rng = self.rng
+        r = rng.random()
+        if r < 0.08:
+            return ("gosub",)
+        if r < 0.13:
+            return ("poke", rng.randrange(0, 30))
+        if r < 0.16:
+            return ("word",)
+        if r < 0.19:
+            return ("point", rng.choice([3, 4, 5]))
+        t = ("var", rng.choice(WIDE + SHORTS))
+        if r < 0.45:
+            op = rng.choice(["+", "-", "*", "@", "\\"])
+            return ("op=", t, op, ("expr", [self.operand(small=op == "*")], []))
+        return ("let", t, self.expression())
+
+    def build(self):
+        rng = self.rng
+        self.init = ["a%%=%d" % rng.randrange(-300, 300), "b%%=%d" % rng.randrange(-300, 300)]
+        self.init += ["%s=%d" % (v, self.big() * rng.choice([1, -1])) for v in WIDE]
+        self.start = rng.randrange(-5, 5)
+        self.step = rng.choice([1, 1, 2, -1])
+        passes = rng.randrange(0, 25)
+        self.stop = self.start + self.step * (passes - 1) if passes else self.start - self.step
+        head = "for k%%=%d to %d" % (self.start, self.stop) + ("" if self.step == 1 else " step %d" % self.step)
+        self.lines = [(20, head, [("for",)])]
+        n = 30
+        for _ in range(rng.randrange(1, 4)):
+            stmts = [self.statement() for _ in range(rng.randrange(1, 3))]
+            if rng.random() < 0.4:
+                stmts.insert(rng.randrange(0, len(stmts) + 1), self.condition())
+            self.lines.append((n, None, stmts))
+            n += 10
+        self.lines.append((n, None, [("next", rng.random() < 0.5)]))
+        return self
+
+    def text(self):
+        out = ["1 goto 10", "2 x=x+7:return", "10 defseg=8192:" + ":".join(self.init)]
+        for number, head, stmts in self.lines:
+            text = ""
+            for st in stmts:
+                if text:
+                    text += " " if text.endswith(" then") else ":"
+                text += head if st[0] == "for" else wide_text(st)
+            out.append("%d %s" % (number, text))
+        return out
+
+
+def wide_operand_text(o):
+    if o[0] == "num":
+        return str(o[1])
+    if o[0] == "var":
+        return o[1]
+    if o[0] == "gcd":
+        return "gcd(%s,%s)" % (wide_operand_text(o[1]), wide_operand_text(o[2]))
+    return "modpow(%s,%s,%s)" % tuple(wide_operand_text(a) for a in o[1:])
+
+
+def wide_expr_text(e):
+    s = wide_operand_text(e[1][0])
+    for op, o in zip(e[2], e[1][1:]):
+        s += op + wide_operand_text(o)
+    return s
+
+
+def wide_text(st):
+    kind = st[0]
+    if kind == "let":
+        return "%s=%s" % (st[1][1], wide_expr_text(st[2]))
+    if kind == "op=":
+        return "%s%s=%s" % (st[1][1], st[2], wide_expr_text(st[3]))
+    if kind == "gosub":
+        return "gosub 2"
+    if kind == "poke":
+        return "pokew %d,%d" % (ADDEND_AT, st[1])
+    if kind == "word":
+        return "word -540"
+    if kind == "point":
+        return "point -%d" % st[1]
+    if kind == "if":
+        return "if %s%s then" % ("not " if st[1] else "", wide_expr_text(st[2]))
+    if kind == "next":
+        return "next k%" if len(st) > 1 and st[1] else "next"
+    raise ValueError(st)
+
+
+class WideMachine:
+    def __init__(self):
+        self.vars = {v: 0 for v in WIDE + SHORTS + ["k%"]}
+        self.addend = 7
+
+    def value(self, o, line):
+        if o[0] == "num":
+            return o[1]
+        if o[0] == "var":
+            return self.vars[o[1]]
+        if o[0] == "gcd":
+            return math.gcd(self.value(o[1], line), self.value(o[2], line))
+        return pow(self.value(o[1], line), self.value(o[2], line), self.value(o[3], line))
+
+    def apply(self, op, v, w, line):
+        if op == "+":
+            return v + w
+        if op == "-":
+            return v - w
+        if op == "*":
+            return v * w
+        if op in ("@", "\\"):
+            m, q = euclid(v, w, line)
+            return m if op == "@" else q
+        return int({"=": v == w, "<>": v != w, "<": v < w, ">": v > w, "<=": v <= w, ">=": v >= w}[op])
+
+    def expr(self, e, line):
+        # Multiplication binds tighter than + and -, @ and \ as tightly as *.
+        terms = [self.value(e[1][0], line)]
+        ops = []
+        for op, o in zip(e[2], e[1][1:]):
+            w = self.value(o, line)
+            if op in ("*", "@", "\\") and ops is not None:
+                terms[-1] = self.apply(op, terms[-1], w, line)
+            else:
+                terms.append(w)
+                ops.append(op)
+        v = terms[0]
+        for op, w in zip(ops, terms[1:]):
+            v = self.apply(op, v, w, line)
+        return v
+
+    def store(self, name, v, line):
+        if name.endswith("%") and not fits_short(v):
+            raise Stop("Overflow", line)
+        self.vars[name] = v
+
+    def execute(self, st, line):
+        kind = st[0]
+        if kind == "let":
+            self.store(st[1][1], self.expr(st[2], line), line)
+        elif kind == "op=":
+            name = st[1][1]
+            self.store(name, self.apply(st[2], self.vars[name], self.expr(st[3], line), line), line)
+        elif kind == "gosub":
+            self.vars["x"] += self.addend
+        elif kind == "poke":
+            self.addend = st[1]
+        elif kind == "word":
+            for v in WIDE:
+                self.vars[v] = 0
+        elif kind != "point":
+            raise ValueError(st)
+
+
+def wide_expected(p):
+    m = WideMachine()
+    for assignment in p.init:
+        name, value = assignment.split("=")
+        m.vars[name] = int(value)
+    flat = [(number, st) for number, _, stmts in p.lines for st in stmts]
+    start = next(k for k, (_, st) in enumerate(flat) if st[0] == "for")
+    m.vars["k%"] = p.start
+    d = p.start - p.stop
+    passes = (0 if d > 0 else (-d) // p.step + 1) if p.step > 0 else (0 if d < 0 else d // (-p.step) + 1)
+    try:
+        k = start + 1
+        while passes:
+            line, st = flat[k]
+            if st[0] == "next":
+                v = m.vars["k%"] + p.step
+                if not fits_short(v):
+                    raise Stop("Overflow", line)
+                m.vars["k%"] = v
+                passes -= 1
+                k = start + 1
+            elif st[0] == "if":
+                if (m.expr(st[2], line) != 0) == st[1]:
+                    while flat[k + 1][0] == line:
+                        k += 1
+                k += 1
+            else:
+                m.execute(st, line)
+                k += 1
+    except Stop as e:
+        return ["%s in %d" % (e.message, e.line)], m
+    return [], m
+
+
+WIDE_PRINT = "print " + ";".join(SHORTS + WIDE + ["k%"])
+
+
+def wide_state(m):
+    return "".join(("-" if v < 0 else " ") + str(abs(v)) + " " for v in
+                   [m.vars[v] for v in SHORTS + WIDE + ["k%"]]).strip()
+
+
+def run_family(args, programs, prints, expect, label):
+    """Types every program with the prints of its state after it; compares
+    the output with `expect(program)`, the lines it must print. Returns how
+    many differ."""
+    typed = []
+    for p in programs:
+        typed.append("new")
+        typed.extend(p.text())
+        typed.append("run")
+        typed.extend(prints)
+        typed.append('print "%s"' % MARK)
+    with tempfile.TemporaryDirectory() as d:
+        r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
+                           stdout=subprocess.PIPE, cwd=d, timeout=600)
+    chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
+    bad = errors = 0
+    for k, p in enumerate(programs):
+        want, stopped = expect(p)
+        errors += stopped
+        got = [g.strip() for g in chunks[k]] if k < len(chunks) else []
+        if got != want:
+            bad += 1
+            if bad <= 5:
+                print("%s %d differs:\n  %s\n  want %r\n  got  %r" % (label, k, "\n  ".join(p.text()), want, got))
+    print("%d %ss (%d stopped by an error), %d differ" % (len(programs), label, errors, bad))
+    return bad
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--kalmir", required=True)
@@ -340,30 +620,19 @@ def main():
     ap.add_argument("--seed", type=int, default=1990)
     args = ap.parse_args()
     rng = random.Random(args.seed)
-    programs = [Program(rng).build() for _ in range(args.programs)]
-    typed = []
-    for p in programs:
-        typed.append("new")
-        typed.extend(p.text())
-        typed.append("run")
-        typed.extend(PRINTS)
-        typed.append('print "%s"' % MARK)
-    with tempfile.TemporaryDirectory() as d:
-        r = subprocess.run([args.kalmir, "--quiet"], input=("\n".join(typed) + "\n").encode("latin-1"),
-                           stdout=subprocess.PIPE, cwd=d, timeout=600)
-    chunks = [c.strip().split("\n") for c in r.stdout.decode("latin-1").split(MARK)]
-    bad = 0
-    errors = 0
-    for k, p in enumerate(programs):
+
+    def expect_loop(p):
         out, m = expected(p)
-        errors += bool(out)
-        want = out + state_lines(m)
-        got = [g.strip() for g in chunks[k]] if k < len(chunks) else []
-        if got != want:
-            bad += 1
-            if bad <= 5:
-                print("program %d differs:\n  %s\n  want %r\n  got  %r" % (k, "\n  ".join(p.text()), want, got))
-    print("%d loop programs (%d stopped by an error), %d differ" % (len(programs), errors, bad))
+        return out + state_lines(m), bool(out)
+
+    def expect_wide(p):
+        out, m = wide_expected(p)
+        return out + [wide_state(m)], bool(out)
+
+    bad = run_family(args, [Program(rng).build() for _ in range(args.programs)], PRINTS,
+                     expect_loop, "loop program")
+    bad += run_family(args, [WideProgram(rng).build() for _ in range(args.programs // 2)],
+                      [WIDE_PRINT], expect_wide, "long-integer program")
     sys.exit(1 if bad else 0)
 
 

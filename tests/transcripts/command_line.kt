@@ -52,3 +52,11 @@ print 7
 ---
  1 
  7 
+
+=== also after output that filled its row to the right edge, which the row below continues
+%args --quiet
+print spc(75);"abcde";
+print 7
+---
+                                                                           abcde
+ 7 

@@ -239,6 +239,22 @@ run
 ---
  1  1  1  2  2  1  2  2 
 
+=== wend runs the test of its while: an error there is the while line's
+%args --quiet
+10 i=5
+20 while 10\i>1
+30   i=i-1
+40 wend
+run
+10 x=2^100:c=0
+20 while x>1
+30   x=x\3:c=c+1
+40 wend:print c;x
+run
+---
+Division by zero in 20 
+ 63  1 
+
 === repeat runs its body until the condition holds
 %args --quiet
 10 repeat:inc i:until i=3:print i

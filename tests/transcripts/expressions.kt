@@ -134,3 +134,42 @@ OK
 run
  0.2 
 OK 
+
+=== statements done in line take values across 2^63 and 2^127 to the wider tiers
+%args --quiet
+10 x=3037000499:c%=0:s=0:t=0:u=0
+20 for i=0 to 2
+30   y=x+i:s=y*y:t=-s+y:u=s@1000003+s\x
+40   if s>9223372036854775807 then c%=c%+1
+50   print s;t;u;c%
+60 next
+70 a=2^62:b=a+a:d=b-1:e=-b+1:f=b*b-1:g=f+1:h=g+g
+80 print a;b;d;e;f;g;h;h-1;(h-1)@(b+1);-h\3
+run
+---
+ 9223372030926249001 -9223372027889248502  3037166821  0 
+ 9223372037000250000 -9223372033963249500  3037149600  1 
+ 9223372043074251001 -9223372040037250500  3037132381  2 
+ 4611686018427387904  9223372036854775808  9223372036854775807 -9223372036854775807  85070591730234615865843651857942052863  85070591730234615865843651857942052864  170141183460469231731687303715884105728  170141183460469231731687303715884105727  1 -56713727820156410577229101238628035242 
+
+=== one-operator statements done in line: Euclidean quotient and remainder, res, overflow
+%args --quiet
+10 a=-17:b=5:c%=7
+20 for i=1 to 2
+30   q=a\b:r=res:m=a@b:n=res
+40   print q;r;m;n
+50   b=-b
+60 next
+70 t=a and b:u=0 or a:v=0 and a:print t;u;v
+80 c%=a*2000
+run
+print c%
+10 z=a@0
+run
+---
+-4  3  3  3 
+ 4  3  3  3 
+ 1  1  0 
+Overflow in 80 
+ 7 
+Division by zero in 10 

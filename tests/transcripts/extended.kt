@@ -116,6 +116,34 @@ Fractionals for display 10
 
  0.6666666666666666666 
 
+=== school mode on and off changes POINT: the data files are closed, as by point
+%# a value file keeps the POINT of its header; reals of another POINT written
+%# into it would read back as other numbers (2.5 as 163840)
+%args --quiet
+open "v" for output as #1
+print #1, 1.5
+open "d" as file1(3)
+file1(0)=0.25
+school
+print #1, 2.5
+print file1(0)
+school 0
+open "v" for append as #1
+print #1, 3.5
+school 0
+print #1, 4.5
+close
+open "v" for input as #1
+input #1, a, b, c
+print a; b; c; eof(1)
+open "d" as file1
+print file1(0)
+---
+Not yet opened 
+Not yet opened 
+ 1.5  3.5  4.5  1 
+ 0.25 
+
 === leaving school mode lays out the long variables anew when W changes
 %args --quiet
 word -100

@@ -402,3 +402,33 @@ print file3(1); file3(0)
 OK 
 file3(0) = 65536
 Overflow 
+
+=== data files over a FIFO or a directory cannot open or be created, at once
+%timeout 10
+%mkfifo f.dat
+%mkfifo g.KMD
+%file d.dat/x
+%end
+open "f.dat" as file1
+open "d.dat" as file1
+open "g" for append as #1
+open "f.dat" for input as #2
+open "f.dat" for create as #3
+open "f.dat" for create as file2(3)
+print "still here"
+---
+open "f.dat" as file1
+Cannot open 
+open "d.dat" as file1
+Cannot open 
+open "g" for append as #1
+Cannot open 
+open "f.dat" for input as #2
+Cannot open 
+open "f.dat" for create as #3
+Cannot open 
+open "f.dat" for create as file2(3)
+Cannot open 
+print "still here"
+still here
+OK 

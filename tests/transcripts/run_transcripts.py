@@ -199,7 +199,9 @@ def run_case(kalmir, case):
                 f.write(data)
         for name in case.fifos:
             os.mkfifo(os.path.join(work, name))
-        env = {k: v for k, v in os.environ.items() if not k.startswith("KALMIR_")}
+        # KALMIR_PLAIN passes: the test suite runs every transcript both ways.
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("KALMIR_") or k == "KALMIR_PLAIN"}
         env["KALMIR_PRINTER"] = os.path.join(work, "printer.out")
         env.update(case.env)
         try:

@@ -33,3 +33,10 @@ print "goes on"
 ---
 Break in 10
 goes on
+
+=== a picture asked for at the exit that cannot be written makes the status 1
+%args --quiet --png=no-such-directory/screen.png
+print 1
+---
+ 1 
+%exit 1

@@ -290,3 +290,12 @@ run
 -65537  0  1  1 
  2199023255552 
  0 -32767 
+
+=== a direct line that is never bound (list and the commands on the canonical text) reads its names as entries, every statement alike
+%args --quiet
+list : zz=5 : print zz
+%# list : a<DF>%=7 : print a<DF>% : the name bytes as an entry index reach past 64 KB of the table and wrap
+%keys 6c 69 73 74 20 3a 20 61 df 25 3d 37 20 3a 20 70 72 69 6e 74 20 61 df 25 0a
+---
+ 5 
+ 7 

@@ -23,6 +23,7 @@ class PrecisionStatements : public testing::ConsoleTest {
     uint16_t at = mm::kDirectLine + 2;
     for (uint8_t b : items) mem.setByte(at++, b);
     mem.setByte(at, tok::kEol);
+    I.text.Changed();   // new items where decoded ones may be cached
     I.tp = mm::kDirectLine + 2;
     return ErrorOf([&] { handler(I); });
   }

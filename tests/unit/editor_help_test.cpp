@@ -3,7 +3,9 @@
 // taken away again.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "console_test_backend.h"
 #include "editor/help_texts.h"
@@ -90,6 +92,49 @@ TEST_F(HelpKeyTest, TheWindowCoversTheScreenUntilAKeyAndLeavesItAsItWas) {
     for (int x = 0; x < con.width(); ++x) after.push_back(con.cell(x, y));
   EXPECT_EQ(before, after);
   EXPECT_TRUE(backend.keys.empty());   // the key that ended it was taken
+}
+
+
+// A back end that keeps the screen as it is when the window waits for its key.
+class SnapshotBackend : public ScriptBackend {
+ public:
+  const Console* con = nullptr;
+  std::vector<std::string> rows;
+  int ReadKey() override {
+    rows.clear();
+    for (int y = 0; y < con->height(); ++y) {
+      std::string r;
+      for (int x = 0; x < con->width(); ++x) r += char(uint8_t(con->cell(x, y)));
+      rows.push_back(r);
+    }
+    return 'x';
+  }
+};
+
+TEST(HelpWindow, EveryEntryIsShownWholeOnAnEightyColumnScreen) {
+  Memory mem;
+  SnapshotBackend backend;
+  std::string path = TempPath("help_window.prn");
+  PrinterDevice printer(path);
+  Console con(mem, backend, printer);
+  backend.con = &con;
+  for (std::string_view keyword : HelpKeywords()) {
+    std::string_view text = *FindHelp(keyword);
+    con.ClearScreen();
+    ShowHelpWindow(con, text);
+    // The words inside the frame, row after row, against the entry's words.
+    std::vector<std::string> shown, words;
+    for (const std::string& r : backend.rows) {
+      size_t a = r.find_first_of("\xB3|"), b = r.find_last_of("\xB3|");
+      if (a == std::string::npos || b <= a) continue;
+      std::istringstream in(r.substr(a + 1, b - a - 1));
+      for (std::string w; in >> w;) shown.push_back(w);
+    }
+    std::istringstream in{std::string(text)};
+    for (std::string w; in >> w;) words.push_back(w);
+    EXPECT_EQ(shown, words) << "help " << keyword;
+  }
+  ::unlink(path.c_str());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class InterpTest : public ConsoleTest {
   uint16_t Prepare(const std::string& line) {
     TokenizedLine t = TokenizeLine(mem, reinterpret_cast<const uint8_t*>(line.data()), line.size());
     CopyToDirectLine(mem, mm::kScratchRecord, t.length);
+    I.text.Changed();
     PrepareProgram(I);
     BindItems(I, mem.ds(kDirectLineItems));
     return kDirectLineItems;

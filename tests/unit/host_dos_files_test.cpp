@@ -307,6 +307,23 @@ TEST_F(DosFilesTest, OnlyRegularFilesOpenForReading) {
   f.Close(h);
 }
 
+// Opened for writing, or created over, a FIFO is refused at once too: its
+// reads wait for a writer, its writes for a reader (a device still opens).
+TEST_F(DosFilesTest, AFifoDoesNotOpenForWriting) {
+  ASSERT_EQ(mkfifo((start_ / "PIPE.DAT").c_str(), 0644), 0);
+  DosFiles& f = Files({{"KALMIR_DRIVE_N", "/dev"}});
+  FileHandle h;
+  EXPECT_EQ(f.Open("pipe.dat", OpenMode::ReadWrite, &h), FileError::NotAFile);
+  EXPECT_EQ(f.Open("pipe.dat", OpenMode::Write, &h), FileError::NotAFile);
+  EXPECT_EQ(f.Create("pipe.dat", &h), FileError::NotAFile);
+  EXPECT_EQ(h, kNoHandle);
+  ASSERT_EQ(f.Open("N:null", OpenMode::Write, &h), FileError::None);
+  size_t n = 0;
+  EXPECT_EQ(f.Write(h, Bytes("data"), &n), FileError::None);
+  EXPECT_EQ(n, 4u);
+  f.Close(h);
+}
+
 TEST_F(DosFilesTest, ReadOnlyDirectory) {
   fs::create_directory(start_ / "LOCKED");
   WriteHostFile(start_ / "LOCKED" / "OLD.TXT", "kept");

@@ -117,5 +117,21 @@ TEST(LineEditTest, ShiftJisCharactersMoveAndEraseWhole) {
   EXPECT_EQ(e.edit.text(), "b");
 }
 
+// The two bytes of a typed Shift-JIS character arrive as two keys: once the
+// trail byte is in, the terminal must show the character (here U+3042 and
+// U+3044), not each byte on its own.
+TEST(LineEditTest, ShiftJisCharacterTypedIsShownWhole) {
+  Editor e(CodePage::ShiftJis);
+  e.Type({0x82, 0xA0});
+  EXPECT_NE(e.shown.find("\xE3\x81\x82"), std::string::npos) << e.shown;
+  e.Type({'b', kLeft, 0x82, 0xA2});                            // in front of the b
+  EXPECT_EQ(e.edit.text(), "\x82\xA0\x82\xA2" "b");
+  EXPECT_NE(e.shown.find("\xE3\x81\x84" "b"), std::string::npos) << e.shown;
+  e.shown.clear();
+  e.Type({kHome, kIns, 0x82, 0xA2});                           // over the first one
+  EXPECT_EQ(e.edit.text(), "\x82\xA2\x82\xA2" "b");
+  EXPECT_NE(e.shown.find("\xE3\x81\x84\xE3\x81\x84" "b"), std::string::npos) << e.shown;
+}
+
 }  // namespace
 }  // namespace kalmir
