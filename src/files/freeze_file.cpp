@@ -104,40 +104,74 @@ void SumBlocks(const uint8_t* p, size_t n, size_t i, LaneSums& l) {
 LaneSums StartSums() { return {{1, 2, 3, 4}, {0, 0, 0, 0}}; }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KALMIR_CHECKSUM_AVX2 1
+#define KALMIR_CHECKSUM_VECTOR 1
 
-// The four lanes are the four words of one 256-bit register, and a round
-// takes four blocks a, b, c, d: with s the sums before them, the sums
-// after each block are s+a, s+(a+b), s+(a+b)+c and s+((a+b)+(c+d)), all
-// four go into the second sums (two registers of them), and no sum waits
-// on more than one addition of the round before.
-typedef uint64_t Lanes4 __attribute__((vector_size(32)));
+// The vector loops split the blocks into K interleaved streams: stream r
+// holds blocks r, r + K, r + 2K, ..., and each stream keeps Fletcher's two
+// sums of its own, starting at zero, with no sum waiting on another stream.
+// Over N = K * M blocks taken from the sums (s, w), block t (from 0) is
+// added to s once and to w N - t times. For block t = K i + r that weight
+// is K (M - i) - r, and a stream's second sum weighs its block i by M - i,
+// so with S[r], W[r] the sums of stream r:
+//   s' = s + sum S[r],   w' = w + N s + K sum W[r] - sum r S[r]   (mod 2^64).
+// A register of B blocks holds B neighbouring streams; four registers are
+// loaded each round, so K = 4 B.
+template <int B>
+struct Streams {
+  typedef uint64_t Reg __attribute__((vector_size(32 * B)));
+  static constexpr size_t kRound = 4 * 32 * B;   // bytes per round
+  static constexpr int K = 4 * B;
 
-__attribute__((target("avx2"))) void SumBlocksAvx2(const uint8_t* p, size_t n, LaneSums& l) {
-  Lanes4 s, w, w2 = {0, 0, 0, 0};
-  std::memcpy(&s, l.s, 32);
-  std::memcpy(&w, l.w, 32);
-  size_t i = 0;
-  for (; i + 128 <= n; i += 128) {
-    Lanes4 a, b, c, d;
-    std::memcpy(&a, p + i, 32);
-    std::memcpy(&b, p + i + 32, 32);
-    std::memcpy(&c, p + i + 64, 32);
-    std::memcpy(&d, p + i + 96, 32);
-    Lanes4 ab = a + b;
-    Lanes4 sa = s + a, sab = s + ab, sabc = sab + c, sabcd = s + (ab + (c + d));
-    w += sa + sab;
-    w2 += sabc + sabcd;
-    s = sabcd;
+  [[gnu::always_inline]] static inline size_t Sum(const uint8_t* p, size_t n, LaneSums& l) {
+    Reg s0 = {}, s1 = {}, s2 = {}, s3 = {}, w0 = {}, w1 = {}, w2 = {}, w3 = {};
+    size_t m = n / kRound;
+    for (size_t q = 0; q < m; ++q, p += kRound) {
+      Reg a, b, c, d;
+      std::memcpy(&a, p, sizeof a);
+      std::memcpy(&b, p + sizeof a, sizeof a);
+      std::memcpy(&c, p + 2 * sizeof a, sizeof a);
+      std::memcpy(&d, p + 3 * sizeof a, sizeof a);
+      s0 += a, s1 += b, s2 += c, s3 += d;
+      w0 += s0, w1 += s1, w2 += s2, w3 += s3;
+    }
+    uint64_t S[K][4], W[K][4];
+    const Reg* sums[4] = {&s0, &s1, &s2, &s3};
+    const Reg* seconds[4] = {&w0, &w1, &w2, &w3};
+    for (int g = 0; g < 4; ++g) {   // register g holds streams B g .. B g + B - 1
+      std::memcpy(S[B * g], sums[g], sizeof(Reg));
+      std::memcpy(W[B * g], seconds[g], sizeof(Reg));
+    }
+    uint64_t blocks = uint64_t(K) * m;
+    for (int k = 0; k < 4; ++k) {
+      uint64_t s = 0, w = 0, weighted = 0;
+      for (int r = 0; r < K; ++r) {
+        s += S[r][k];
+        w += W[r][k];
+        weighted += uint64_t(r) * S[r][k];
+      }
+      l.w[k] += blocks * l.s[k] + uint64_t(K) * w - weighted;
+      l.s[k] += s;
+    }
+    return m * kRound;
   }
-  w += w2;
-  std::memcpy(l.s, &s, 32);
-  std::memcpy(l.w, &w, 32);
-  SumBlocks(p, n, i, l);
+};
+
+__attribute__((target("avx2"))) size_t SumBlocksAvx2(const uint8_t* p, size_t n, LaneSums& l) {
+  return Streams<1>::Sum(p, n, l);
 }
 
+__attribute__((target("avx512f"))) size_t SumBlocksAvx512(const uint8_t* p, size_t n,
+                                                          LaneSums& l) {
+  return Streams<2>::Sum(p, n, l);
+}
+
+// What the processor (and the system, which must save the registers) has.
 bool HaveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+bool HaveAvx512() {
+  static const bool have = __builtin_cpu_supports("avx512f");
   return have;
 }
 #endif
@@ -157,18 +191,28 @@ uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
   // Fletcher's two sums over 64-bit words, in four lanes: a changed word
   // always changes its lane's first sum, and the second sum weighs each word
   // by its place, so words moved or swapped are seen too. Only additions:
-  // the loop runs at the speed of memory (four lanes in one vector register
-  // where the processor has them), which matters because melt reads the
-  // whole file before it changes anything.
+  // the loop runs at the speed of memory (in vector registers where the
+  // processor has them), which matters because melt reads the whole file
+  // before it changes anything.
+  for (int registerBytes : {64, 32})
+    if (std::optional<uint64_t> sum = FreezeChecksumVector(bytes, registerBytes)) return *sum;
+  return FreezeChecksumPortable(bytes);
+}
+
+std::optional<uint64_t> FreezeChecksumVector(std::span<const uint8_t> bytes, int registerBytes) {
+#ifdef KALMIR_CHECKSUM_VECTOR
   LaneSums l = StartSums();
-#ifdef KALMIR_CHECKSUM_AVX2
-  if (HaveAvx2()) {
-    SumBlocksAvx2(bytes.data(), bytes.size(), l);
-    return Finish(bytes.size(), l);
-  }
-#endif
-  SumBlocks(bytes.data(), bytes.size(), 0, l);
+  size_t done = 0;
+  if (registerBytes == 64 && HaveAvx512()) done = SumBlocksAvx512(bytes.data(), bytes.size(), l);
+  else if (registerBytes == 32 && HaveAvx2()) done = SumBlocksAvx2(bytes.data(), bytes.size(), l);
+  else return std::nullopt;
+  SumBlocks(bytes.data(), bytes.size(), done, l);
   return Finish(bytes.size(), l);
+#else
+  (void)bytes;
+  (void)registerBytes;
+  return std::nullopt;
+#endif
 }
 
 uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes) {

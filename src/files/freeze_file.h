@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,8 @@ uint64_t FreezeChecksum(std::span<const uint8_t> bytes);
 // The same sum without vector instructions: what FreezeChecksum computes
 // on a processor that lacks them.
 uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes);
+// The same sum by the vector loop with registers of 32 or 64 bytes, or
+// nothing where the processor lacks them. FreezeChecksum takes the widest.
+std::optional<uint64_t> FreezeChecksumVector(std::span<const uint8_t> bytes, int registerBytes);
 
 }  // namespace kalmir
