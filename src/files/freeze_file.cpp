@@ -93,7 +93,7 @@ void SumBlocks(const uint8_t* p, size_t n, size_t i, LaneSums& l) {
     s3 += Word64(p + i + 24), w3 += s3;
   }
   uint8_t last[32] = {};
-  std::memcpy(last, p + i, n - i);
+  if (n > i) std::memcpy(last, p + i, n - i);   // an empty span may have no data at all
   s0 += Word64(last), w0 += s0;
   s1 += Word64(last + 8), w1 += s1;
   s2 += Word64(last + 16), w2 += s2;
