@@ -147,46 +147,33 @@ class Program:
         self.start, self.stop, self.step = start, stop, step
         head = "for %s=%d to %d" % (self.control, start, stop) + ("" if step == 1 else " step %d" % step)
         self.init = init
-        one_line = rng.random() < 0.3
-        if one_line:
+        self.layout(head)
+        return self
+
+    def layout(self, head):
+        """The loop's lines: all of it on the `for` line, or a body of one to
+        three lines (an `if` on some of them) and a line with the `next`."""
+        rng = self.rng
+        if rng.random() < 0.3:
             body = [self.statement() for _ in range(rng.randrange(1, 4))]
             self.lines = [(20, head, [("for",)] + body + [("next",)])]
-        else:
-            self.lines = [(20, head, [("for",)])]
-            n = 30
-            for _ in range(rng.randrange(1, 4)):
-                stmts = [self.statement() for _ in range(rng.randrange(0, 3))]
-                if rng.random() < 0.5 or not stmts:
-                    stmts.append(self.condition())
-                    stmts.extend(self.statement() for _ in range(rng.randrange(1, 3)))
-                self.lines.append((n, None, stmts))
-                n += 10
-            self.lines.append((n, None, [("next", rng.random() < 0.5)]))
-        return self
+            return
+        self.lines = [(20, head, [("for",)])]
+        n = 30
+        for _ in range(rng.randrange(1, 4)):
+            stmts = [self.statement() for _ in range(rng.randrange(0, 3))]
+            if rng.random() < 0.5 or not stmts:
+                stmts.append(self.condition())
+                stmts.extend(self.statement() for _ in range(rng.randrange(1, 3)))
+            self.lines.append((n, None, stmts))
+            n += 10
+        self.lines.append((n, None, [("next", rng.random() < 0.5)]))
 
     # ---- Text ---------------------------------------------------------------------------
 
     def text(self):
-        out = ["10 " + ":".join(self.init)]
-        for number, head, stmts in self.lines:
-            parts = []
-            for s in stmts:
-                if s[0] == "for":
-                    parts.append(head)
-                else:
-                    parts.append(statement_text(s, self.control))
-            # `if ... then` takes the rest of its line.
-            line, i = "", 0
-            items = []
-            for s, p in zip(stmts, parts):
-                items.append(p)
-            text = ""
-            for s, p in zip(stmts, parts):
-                if text:
-                    text += " " if text.endswith(" then") else ":"
-                text += p
-            out.append("%d %s" % (number, text))
-        return out
+        return ["10 " + ":".join(self.init)] + loop_lines(
+            self.lines, lambda st: statement_text(st, self.control))
 
 
 def is_short(t):
@@ -429,15 +416,22 @@ class WideProgram(Program):
         return self
 
     def text(self):
-        out = ["1 goto 10", "2 x=x+7:return", "10 defseg=8192:" + ":".join(self.init)]
-        for number, head, stmts in self.lines:
-            text = ""
-            for st in stmts:
-                if text:
-                    text += " " if text.endswith(" then") else ":"
-                text += head if st[0] == "for" else wide_text(st)
-            out.append("%d %s" % (number, text))
-        return out
+        return ["1 goto 10", "2 x=x+7:return", "10 defseg=8192:" + ":".join(self.init)] + \
+            loop_lines(self.lines, wide_text)
+
+
+def loop_lines(lines, render):
+    """The numbered lines of a loop's (number, head, statements), each
+    statement written by `render` and `if ... then` taking the rest of its line."""
+    out = []
+    for number, head, stmts in lines:
+        text = ""
+        for st in stmts:
+            if text:
+                text += " " if text.endswith(" then") else ":"
+            text += head if st[0] == "for" else render(st)
+        out.append("%d %s" % (number, text))
+    return out
 
 
 def wide_operand_text(o):
@@ -673,11 +667,6 @@ class ArrayProgram(Program):
                                             self.operand(small=is_array_short(t))], []))
         return ("let", t, self.expression(is_array_short(t)))
 
-    def condition(self):
-        return ("if", self.rng.random() < 0.3,
-                ("expr", [self.operand(), self.operand()],
-                 [self.rng.choice(["=", "<>", "<", ">", "<=", ">="])]))
-
     def build(self):
         rng = self.rng
         self.init = ["dim " + ",".join(bounds_text(n) for n in SHAPES)]
@@ -688,32 +677,12 @@ class ArrayProgram(Program):
         self.stop = self.start + self.step * (passes - 1) if passes else self.start - self.step
         head = "for %s=%d to %d" % (self.control, self.start, self.stop) + (
             "" if self.step == 1 else " step %d" % self.step)
-        if rng.random() < 0.3:
-            body = [self.statement() for _ in range(rng.randrange(1, 4))]
-            self.lines = [(20, head, [("for",)] + body + [("next",)])]
-            return self
-        self.lines = [(20, head, [("for",)])]
-        n = 30
-        for _ in range(rng.randrange(1, 4)):
-            stmts = [self.statement() for _ in range(rng.randrange(0, 3))]
-            if rng.random() < 0.5 or not stmts:
-                stmts.append(self.condition())
-                stmts.extend(self.statement() for _ in range(rng.randrange(1, 3)))
-            self.lines.append((n, None, stmts))
-            n += 10
-        self.lines.append((n, None, [("next", rng.random() < 0.5)]))
+        self.layout(head)
         return self
 
     def text(self):
-        out = ["10 " + ":".join(self.init)]
-        for number, head, stmts in self.lines:
-            text = ""
-            for st in stmts:
-                if text:
-                    text += " " if text.endswith(" then") else ":"
-                text += head if st[0] == "for" else array_statement_text(st, self.control)
-            out.append("%d %s" % (number, text))
-        return out
+        return ["10 " + ":".join(self.init)] + loop_lines(
+            self.lines, lambda st: array_statement_text(st, self.control))
 
 
 def is_array_short(t):
