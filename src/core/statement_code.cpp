@@ -162,9 +162,13 @@ KALMIR_INLINE bool StoreSmallScalar(uint8_t* p, bool isShort, uint16_t capacity,
   return true;
 }
 
-// The words an assignment's target (a scalar, or an element) may have.
+// The words a scalar assignment's target may have.
 KALMIR_INLINE uint16_t TargetCapacity(const Interp& I, const StmtCode& s) {
-  return s.cls == tok::kVarLong || s.cls == tok::kVarLongArray ? I.prec.word : kMaxWords;
+  return s.cls == tok::kVarLong ? I.prec.word : kMaxWords;
+}
+// The same for an element of the target's array.
+KALMIR_INLINE uint16_t ElementCapacity(const Interp& I, const StmtCode& s) {
+  return s.cls == tok::kVarLongArray ? I.prec.word : kMaxWords;
 }
 
 // The same in the scalar target of an assignment done in line.
@@ -366,11 +370,11 @@ KALMIR_INLINE bool AssignElementAs(Interp& I, ImageView img, const StmtCode& s) 
   } else {
     N e[8];
     if (s.token != 0 && !SmallInPlace(p, isShort, e[0])) return false;  // op=: entry 0
-    if (!small::RunProgram(I, img, *s.expr, e)) return false;
+    if (!small::RunProgram<true>(I, img, *s.expr, e)) return false;
     v = e[s.expr->firstEntry];
     if (s.token != 0 && !small::Operator(I, s.token, e[0], v, v)) return false;
   }
-  return StoreSmallScalar(p, isShort, TargetCapacity(I, s), v);
+  return StoreSmallScalar(p, isShort, ElementCapacity(I, s), v);
 }
 
 template <bool kLeaf>
@@ -413,14 +417,14 @@ bool LineElementAssignment(Interp& I, ImageView img, const StmtCode& s) {
 KALMIR_INLINE bool AssignPlaces(Interp& I, ImageView img, const StmtCode& s) {
   const PlaceShape& shape = *s.places;
   if (!small::HasRoom(I, shape.depth, shape.ops)) return false;
-  LineInt x, v;
+  LineInt x = 0, v;
   if (shape.target.element) {
     uint8_t* p;
     const bool isShort = s.cls == tok::kVarShortArray;
     if (!PlaceElement<LineInt>(I, img, shape.target, p) ||
         (s.token != 0 && !SmallInPlace(p, isShort, x)) || !shape.value(I, img, shape, v) ||
         (s.token != 0 && !small::Operator(I, s.token, x, v, v)) ||
-        !StoreSmallScalar(p, isShort, TargetCapacity(I, s), v))
+        !StoreSmallScalar(p, isShort, ElementCapacity(I, s), v))
       return false;
   } else {
     Operand target;
@@ -465,7 +469,7 @@ KALMIR_INLINE bool ElementGetsLeaf(Interp& I, ImageView img, const StmtCode& s) 
   LineInt v;
   if (!small::HasRoom(I, shape.depth, shape.ops) ||
       !PlaceElement<LineInt, IX>(I, img, shape.target, p) || !LeafValue<A>(img, shape.a.leaf, v) ||
-      !StoreSmallScalar(p, s.cls == tok::kVarShortArray, TargetCapacity(I, s), v))
+      !StoreSmallScalar(p, s.cls == tok::kVarShortArray, ElementCapacity(I, s), v))
     return false;
   I.tp = s.next;
   return true;
@@ -626,14 +630,15 @@ KALMIR_INLINE bool ConditionAs(Interp& I, ImageView img, const StmtCode& s, bool
   return true;
 }
 
-// The truth of a condition of places (an element among them) in line: false
-// when a value is beyond 64-bit numbers.
-KALMIR_INLINE bool ConditionByPlaces(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
+// The truth (`not` applied) of a condition of places, an element among
+// them, in line: false when a value is beyond 64-bit numbers.
+[[gnu::noinline]] bool ConditionOfPlaces(Interp& I, ImageView img, const StmtCode& s,
+                                         bool& truth) {
   const PlaceShape& shape = *s.places;
   LineInt v;
   if (!small::HasRoom(I, shape.depth, shape.ops) || !shape.value(I, img, shape, v)) return false;
   I.tp = s.expr->end;
-  truth = v != 0;
+  truth = (v != 0) != s.invert;
   return true;
 }
 
@@ -643,9 +648,9 @@ KALMIR_INLINE bool ConditionByPlaces(Interp& I, ImageView img, const StmtCode& s
 // would not do again alike.
 KALMIR_INLINE bool ConditionInLine(Interp& I, ImageView img, const StmtCode& s, bool& truth) {
   I.tp = s.at;
-  if (!s.program) return false;
-  bool done = s.places && ConditionByPlaces(I, img, s, truth);
-  if (!done && !s.wide) {
+  if (!s.program) return s.places && ConditionOfPlaces(I, img, s, truth);
+  bool done = false;
+  if (!s.wide) {
     done = ConditionAs<LineInt>(I, img, s, truth);
     s.wide = !done;
   }
@@ -704,7 +709,7 @@ bool ResolveFalseSteps(const Interp& I, LoopCode& L) {
     step.weight += c->counted;
     if (c == &next) break;
     if (c->kind == StmtKind::kIf) {
-      if (!c->program) return nullptr;
+      if (!c->program && !c->places) return nullptr;
       step.falseTarget = I.mem.word(uint16_t(c->pos + 1));
       if (step.falseTarget == 0) {
         next.loopRetry = 64;
@@ -1106,8 +1111,8 @@ void FindSmallShape(StmtCode& s) {
 StmtCode* DecodeElementAssignment(Interp& I, StmtCode& s) {
   s.element = DecodeElementTarget(I, s.pos);
   if (s.element && s.element->end != s.at) s.element = nullptr;
-  if (!s.element || !small::IsProgram(*s.expr)) return &s;
-  s.program = true;
+  if (!s.element || !small::IsProgram(*s.expr, true)) return &s;
+  s.program = true;  // code with elements (RunProgram<true>)
   if ((s.places = DecodePlaceShape(I, *s.expr, s.element))) {
     AssignForm form = PlaceAssignmentForm(s);
     s.run = form.run;
@@ -1164,7 +1169,7 @@ StmtCode* DecodeAssignment(Interp& I, uint16_t pos) {
       s->run = shape.run;
       s->line = shape.line;
     }
-  } else if (s->program) {  // elements among the operands: read in place
+  } else if (!s->program) {  // elements among the operands: read in place
     const PlaceShape* places = DecodePlaceShape(I, *e, nullptr);
     if (places && places->hasElement) {
       s->places = places;
@@ -1189,7 +1194,7 @@ StmtCode* DecodeCondition(Interp& I, uint16_t pos, StmtRun run, StmtKind kind) {
   s->at = at;
   s->expr = e;
   s->program = small::IsProgram(*e);
-  if (s->program) {  // elements among the operands: read in place
+  if (!s->program) {  // elements among the operands: read in place
     const PlaceShape* places = DecodePlaceShape(I, *e, nullptr);
     if (places && places->hasElement) s->places = places;
   }

@@ -53,7 +53,7 @@ const ElementTarget* DecodeElementTarget(Interp& I, uint16_t ref) {
   for (;;) {
     if (t.count == ElementTarget::kMaxIndices) return nullptr;
     const ExprCode* e = DecodeExpression(I, at, 0, 0);
-    if (!e || !small::IsProgram(*e)) return nullptr;
+    if (!e || !small::IsProgram(*e, true)) return nullptr;
     int k = t.count++;
     t.index[k] = e;
     const ExprOp& first = e->ops[0];

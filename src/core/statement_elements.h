@@ -53,7 +53,7 @@ template <class N>
       if (!small::OperandValue<N>(img, nullptr, t.leaf[k], v)) return false;
     } else {
       N e[8];
-      if (!small::RunProgram(I, img, *t.index[k], e)) return false;
+      if (!small::RunProgram<true>(I, img, *t.index[k], e)) return false;
       v = e[0];
     }
     small::AddIndex(c, k, v);

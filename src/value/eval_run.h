@@ -22,10 +22,10 @@ namespace small {
 // An array element of decoded code as its indices are read: the array's
 // storage and block, and the element number so far. Every tier reads an
 // element by these steps, with the plain evaluator's checks in its order.
-struct ElementCursor {
-  uint16_t storage = 0;
-  const uint8_t* block = nullptr;
-  uint32_t element = 0;
+struct ElementCursor {  // set whole by BeginElement
+  uint16_t storage;
+  const uint8_t* block;
+  uint32_t element;
 };
 
 // The array whose entry's value word is at `valueWord` ("Undefined
@@ -364,9 +364,35 @@ template <class N>
   }
 }
 
+// The operations of an array element in code the small tier runs in line,
+// out of the line of the others, which they would slow down: false when
+// the dimensions are not the text's or a value is beyond the tier.
+template <class N>
+[[gnu::noinline]] bool ElementOperation(const Interp& I, ImageView img, const ExprOp& op,
+                                        N* entries, ElementCursor& element) {
+  switch (op.kind) {
+    case OpKind::kElementBegin:
+      return BeginElement(img, op.a.imm, op.count, element);
+    case OpKind::kIndex: {
+      N a;
+      if (!OperandValue(img, entries, op.a, a)) return false;
+      AddIndex(element, op.token, a);
+      return true;
+    }
+    default: {  // kElementEnd
+      const uint8_t* p = ElementAt(I, img, element, op.token);
+      if (op.token != tok::kVarShortArray) return SmallAt(p, entries[op.dst]);
+      uint16_t w = Memory::load16(p);
+      entries[op.dst] = (w & kSignBit) ? -N(w & 0x7FFF) : N(w & 0x7FFF);
+      return true;
+    }
+  }
+}
+
 // The whole expression in the small tier, for the statements that run it in
-// line: code made only of loads, operators, negations and array elements
-// (nothing that reads `res`, no call), every value a small number. The value
+// line: code made only of loads, operators and negations (nothing that
+// reads `res`, no element, no call), or with `kElements` array elements too,
+// every value a small number. The value
 // is entry `firstEntry` (entries[0] is given for a compound assignment).
 // False when a value or a result is beyond the tier, with nothing done that
 // running the code again would not do the same way (`@` and `\` may have
@@ -381,34 +407,17 @@ inline bool HasRoom(const Interp& I, int depth, int ops) {
          I.opTop + ops <= int(I.ops.size());
 }
 
-template <class N>
+template <bool kElements = false, class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
                                               N* entries) {
   if (!HasRoom(I, c.maxDepth, c.maxOps)) return false;
-  ElementCursor element;
+  [[maybe_unused]] ElementCursor element;
   for (const ExprOp* op = c.ops;; ++op) {
     N a, b;
     switch (op->kind) {
       case OpKind::kLoad:
         if (!OperandValue(img, entries, op->a, entries[op->dst])) return false;
         break;
-      case OpKind::kElementBegin:
-        if (!BeginElement(img, op->a.imm, op->count, element)) return false;
-        break;
-      case OpKind::kIndex:
-        if (!OperandValue(img, entries, op->a, a)) return false;
-        AddIndex(element, op->token, a);
-        break;
-      case OpKind::kElementEnd: {
-        const uint8_t* p = ElementAt(I, img, element, op->token);
-        if (op->token == tok::kVarShortArray) {
-          uint16_t w = Memory::load16(p);
-          entries[op->dst] = (w & kSignBit) ? -N(w & 0x7FFF) : N(w & 0x7FFF);
-        } else if (!SmallAt(p, entries[op->dst])) {
-          return false;
-        }
-        break;
-      }
       case OpKind::kBinary:
       case OpKind::kSquare:
         if (!OperandValue(img, entries, op->a, a) || !OperandValue(img, entries, op->b, b) ||
@@ -418,22 +427,30 @@ template <class N>
       case OpKind::kNegate:
         entries[op->dst] = -entries[op->dst];
         break;
-      default:  // kEnd: the decoder made only these kinds for such code
+      default:  // kEnd (or an element's): the decoder made only these kinds for such code
+        if constexpr (kElements) {
+          if (op->kind != OpKind::kEnd) {
+            if (!ElementOperation(I, img, *op, entries, element)) return false;
+            break;
+          }
+        }
         I.tp = c.end;
         return true;
     }
   }
 }
 
-// Whether code is such code (the decoder's ops, checked once).
-inline bool IsProgram(const ExprCode& c) {
+// Whether code is such code (the decoder's ops, checked once), with
+// elements or without.
+inline bool IsProgram(const ExprCode& c, bool elements = false) {
   if (c.maxDepth > 8) return false;
   for (uint16_t k = 0; k < c.opCount; ++k) {
     OpKind kind = c.ops[k].kind;
     if (kind == OpKind::kEnd) return k + 1 == c.opCount;
+    bool element = kind == OpKind::kElementBegin || kind == OpKind::kIndex ||
+                   kind == OpKind::kElementEnd;
     if (kind != OpKind::kLoad && kind != OpKind::kBinary && kind != OpKind::kSquare &&
-        kind != OpKind::kNegate && kind != OpKind::kElementBegin && kind != OpKind::kIndex &&
-        kind != OpKind::kElementEnd)
+        kind != OpKind::kNegate && !(elements && element))
       return false;
   }
   return false;
