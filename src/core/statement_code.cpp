@@ -548,72 +548,134 @@ KALMIR_INLINE bool TryLoop(const LoopCode& L) {
   return L.misses < 4 || (++L.misses & 63) == 0;
 }
 
-// A small assignment's operand or target as a decoded loop runs it: where
-// it is in the image, found when the loop starts (nothing that runs in the
-// loop moves a variable's value).
+// An operand or a target as a decoded loop runs it: where it is in the
+// image, found when the loop starts (nothing that runs in the loop moves a
+// variable's value), a number of the text, or an earlier result.
 struct LoopPlace {
-  enum Kind : uint8_t { kNumber, kShort, kValue };
+  enum Kind : uint8_t { kNumber, kShort, kValue, kEntry };
   Kind kind;
+  uint8_t slot;  // kEntry
   LineInt number;
   uint8_t* p;
 };
 
 KALMIR_INLINE LoopPlace PlaceOf(ImageView img, const Operand& o) {
   switch (o.src) {
-    case Src::kShortVar: return {LoopPlace::kShort, 0, img.linear(o.imm)};
-    case Src::kLongVar: return {LoopPlace::kValue, 0, img.para(Memory::load16(img.linear(o.imm)))};
-    case Src::kLiteral: return {LoopPlace::kValue, 0, img.ds(uint16_t(o.imm))};
-    default: return {LoopPlace::kNumber, LineInt(o.imm), nullptr};  // kSmall: leaves only
+    case Src::kEntry: return {LoopPlace::kEntry, o.slot, 0, nullptr};
+    case Src::kShortVar: return {LoopPlace::kShort, 0, 0, img.linear(o.imm)};
+    case Src::kLongVar:
+      return {LoopPlace::kValue, 0, 0, img.para(Memory::load16(img.linear(o.imm)))};
+    case Src::kLiteral: return {LoopPlace::kValue, 0, 0, img.ds(uint16_t(o.imm))};
+    case Src::kSmall: break;
   }
+  return {LoopPlace::kNumber, 0, LineInt(o.imm), nullptr};
 }
 
-KALMIR_INLINE bool PlaceValue(const LoopPlace& o, LineInt& v) {
-  if (o.kind == LoopPlace::kValue) return small::SmallAt(o.p, v);
-  if (o.kind == LoopPlace::kNumber) {
-    v = o.number;
-  } else {
-    uint16_t w = Memory::load16(o.p);
-    v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
+// The value at a place as a small number (e: the results so far): false
+// when it is beyond the small tier.
+KALMIR_INLINE bool PlaceValue(const LoopPlace& o, const LineInt* e, LineInt& v) {
+  switch (o.kind) {
+    case LoopPlace::kValue: return small::SmallAt(o.p, v);
+    case LoopPlace::kNumber: v = o.number; return true;
+    case LoopPlace::kEntry: v = e[o.slot]; return true;
+    case LoopPlace::kShort: break;
   }
+  uint16_t w = Memory::load16(o.p);
+  v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
   return true;
 }
 
-// A step as one run of the loop does it: a small assignment with its places
-// found, an `if`, or a statement's line form.
-// (Only the fields of its kind are set: a loop makes one for each step
-// every time it begins.)
+// An operation of a small program (small::IsProgram) with its operands' places.
+struct LoopOp {
+  OpKind kind;
+  uint8_t token, dst;
+  LoopPlace a, b;
+};
+
+// A step as one run of the loop does it: a small assignment, or an
+// assignment or `if` of a small program on 64-bit numbers, with the places
+// found; another `if`; or a statement's line form. (Only the fields of its kind are set:
+// a loop makes one for each step every time it begins.)
 struct LoopRun {
-  enum Kind : uint8_t { kLine, kAssign, kIf };
+  enum Kind : uint8_t { kLine, kAssign, kAssignProgram, kIf, kIfProgram };
   Kind kind;
   bool mayStop;  // `@` or `\`, which stop at a zero divisor: the TextPointer must be set
-  uint8_t op;
+  uint8_t op;    // kAssign: the operator (0: a copy); kAssignProgram: that of `op=`
   bool targetShort;
+  uint8_t result;  // a program's value: entry `result`
+  uint8_t firstOp, opCount;  // a program's operations in the loop's list
   uint16_t capacity;
-  LoopPlace a, b;
+  LoopPlace a, b;  // kAssign: the operands; kAssignProgram: a is the target's value
   uint8_t* target;
 };
 
-void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r) {
-  r.kind = c.kind == StmtKind::kIf ? LoopRun::kIf : LoopRun::kLine;
-  if (c.kind != StmtKind::kAssign || !c.small) return;
-  r.kind = LoopRun::kAssign;
-  r.op = c.fop;
-  r.mayStop = c.fop == tok::kMod || c.fop == tok::kIdiv;
-  r.a = PlaceOf(img, c.fa);
-  r.b = PlaceOf(img, c.fb);
+// The most operations of small programs a decoded loop keeps.
+constexpr int kMaxLoopOps = 64;
+
+bool IsDivision(uint8_t t) { return t == tok::kMod || t == tok::kIdiv; }
+
+// A step's program put in the loop's list at ops[used]: false when it has
+// no room there or the stacks lack the room its code needs (its run then
+// does what the statement loop does).
+bool ProgramForm(const Interp& I, ImageView img, const ExprCode& c, LoopRun& r, LoopOp* ops,
+                 int& used) {
+  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+      I.opTop + c.maxOps > int(I.ops.size()) || used + c.opCount > kMaxLoopOps)
+    return false;
+  r.firstOp = uint8_t(used);
+  r.mayStop = false;
+  for (uint16_t k = 0; c.ops[k].kind != OpKind::kEnd; ++k) {
+    const ExprOp& op = c.ops[k];
+    LoopOp& o = ops[used++];
+    o.kind = op.kind;
+    o.token = op.token;
+    o.dst = op.dst;
+    o.a = PlaceOf(img, op.a);
+    o.b = PlaceOf(img, op.b);
+    r.mayStop |= op.kind != OpKind::kLoad && op.kind != OpKind::kNegate && IsDivision(op.token);
+  }
+  r.opCount = uint8_t(used - r.firstOp);
+  r.result = c.firstEntry;
+  return true;
+}
+
+void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* ops, int& used) {
+  if (c.kind == StmtKind::kIf) {
+    r.kind = c.program && !c.wide && ProgramForm(I, img, *c.expr, r, ops, used)
+                 ? LoopRun::kIfProgram
+                 : LoopRun::kIf;
+    return;
+  }
+  r.kind = LoopRun::kLine;
+  if (c.kind != StmtKind::kAssign || !(c.small || c.program)) return;
   uint8_t* word = img.linear(c.value);
   r.targetShort = c.cls == tok::kVarShort;
   r.target = r.targetShort ? word : img.para(Memory::load16(word));
   r.capacity = TargetCapacity(I, c);
+  if (c.small) {
+    r.kind = LoopRun::kAssign;
+    r.op = c.fop;
+    r.mayStop = IsDivision(c.fop);
+    r.a = PlaceOf(img, c.fa);
+    r.b = PlaceOf(img, c.fb);
+    return;
+  }
+  // A program whose values went past 64 bits runs by its line form, on
+  // the wider numbers.
+  if (c.wide || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
+  r.kind = LoopRun::kAssignProgram;
+  r.op = c.token;
+  r.mayStop |= IsDivision(c.token);
+  r.a = {r.targetShort ? LoopPlace::kShort : LoopPlace::kValue, 0, 0, r.target};
 }
 
 // The small assignment of a step: false, with nothing stored, when its
 // values are beyond the small tier or the result does not fit.
 KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
   LineInt x, y;
-  if (!PlaceValue(r.a, x)) return false;
+  if (!PlaceValue(r.a, nullptr, x)) return false;
   if (r.op != 0) {
-    if (!PlaceValue(r.b, y)) return false;
+    if (!PlaceValue(r.b, nullptr, y)) return false;
     bool done;
     switch (r.op) {  // the common ones first, without a table
       case tok::kPlus: done = !__builtin_add_overflow(x, y, &x) && small::InRange(x); break;
@@ -625,30 +687,71 @@ KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
   return StoreSmallScalar(r.target, r.targetShort, r.capacity, x);
 }
 
+// A step's program on 64-bit numbers, as small::RunProgram runs it: false
+// when a value is beyond them (with nothing done that running it again
+// would not do alike). e[0] is given for a compound assignment.
+KALMIR_INLINE bool ProgramInLoop(Interp& I, const LoopRun& r, const LoopOp* ops, LineInt* e) {
+  for (const LoopOp *op = ops + r.firstOp, *end = op + r.opCount; op != end; ++op) {
+    if (op->kind == OpKind::kLoad) {
+      if (!PlaceValue(op->a, e, e[op->dst])) return false;
+    } else if (op->kind == OpKind::kNegate) {
+      e[op->dst] = -e[op->dst];
+    } else {
+      LineInt x, y;
+      if (!PlaceValue(op->a, e, x) || !PlaceValue(op->b, e, y) ||
+          !small::Operator(I, op->token, x, y, e[op->dst]))
+        return false;
+    }
+  }
+  return true;
+}
+
+// The assignment of a program of a step, as AssignProgramAs does it.
+KALMIR_INLINE bool AssignProgramInLoop(Interp& I, const LoopRun& r, const LoopOp* ops) {
+  LineInt e[8];
+  if (r.op != 0 && !PlaceValue(r.a, e, e[0])) return false;
+  if (!ProgramInLoop(I, r, ops, e)) return false;
+  LineInt v = e[r.result];
+  if (r.op != 0 && !small::Operator(I, r.op, e[0], v, v)) return false;
+  return StoreSmallScalar(r.target, r.targetShort, r.capacity, v);
+}
+
 // One step of a decoded loop: the number of the step to go on with, or -1
 // when the step must go through its run (nothing of it done).
-KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const LoopRun* runs, int k) {
+KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const LoopRun* runs,
+                          const LoopOp* ops, int k) {
   const LoopCode::Step& step = L.steps[k];
   const StmtCode& code = *step.code;
   const LoopRun& run = runs[k];
+  bool truth;
   switch (run.kind) {
     case LoopRun::kAssign:
       if (run.mayStop) I.tp = code.pos;
       return AssignInLoop(I, run) ? k + 1 : -1;
-    case LoopRun::kIf: {
-      bool truth;
+    case LoopRun::kAssignProgram:
+      if (run.mayStop) I.tp = code.pos;
+      return AssignProgramInLoop(I, run, ops) ? k + 1 : -1;
+    case LoopRun::kIfProgram: {
+      if (run.mayStop) I.tp = code.at;
+      LineInt e[8];
       // The LinkSlot is read again: the false branch was found for its value.
+      if (I.mem.word(uint16_t(code.pos + 1)) != step.falseTarget || !ProgramInLoop(I, run, ops, e))
+        return -1;
+      truth = (e[0] != 0) != code.invert;
+      break;
+    }
+    case LoopRun::kIf:
       if (I.mem.word(uint16_t(code.pos + 1)) != step.falseTarget ||
           !ConditionInLine(I, img, code, truth))
         return -1;
-      if (truth) return k + 1;
-      I.tp = step.falseTarget;
-      return step.falseStep;
-    }
+      break;
     default:
       I.tp = code.pos;
       return code.line(I, img, code) ? k + 1 : -1;
   }
+  if (truth) return k + 1;
+  I.tp = step.falseTarget;
+  return step.falseStep;
 }
 
 // Passes of a decoded loop from its first step, the `next` that closes it
@@ -662,8 +765,10 @@ const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const Loop
   volatile std::sig_atomic_t* const armed = I.breakArmed;
   const ImageView img = I.mem.view();
   LoopRun runs[LoopCode::kMaxSteps];
+  LoopOp ops[kMaxLoopOps];
   for (;;) {  // the places are found again after a step by the general routine
-    for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k]);
+    int used = 0;
+    for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k], ops, used);
     uint8_t* const up =
         f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
     bool stepped;
@@ -675,7 +780,7 @@ const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const Loop
           return step.first;
         }
         I.statementBudget -= step.weight;  // before the step, as the statement loop counts
-        int to = RunStep(I, img, L, runs, k);
+        int to = RunStep(I, img, L, runs, ops, k);
         if (to < 0) {
           I.statementBudget += step.code->counted;
           I.tp = step.code->pos;
