@@ -23,14 +23,18 @@ namespace kalmir {
 // The body of a `for` loop made only of statements done in line: those
 // between its first item and the `next` that closes it.
 struct LoopCode {
-  // A statement, with the `:` items before it folded in: they do nothing
-  // but count against the budget and be places where a Break is noticed,
-  // so their checks are made with the statement's, and a Break or a budget
-  // that falls there leaves the decoded loop at the first of them.
+  // A statement, with the `:` items and line ends before it folded in:
+  // they do nothing but count against the budget (the `:` items) and be
+  // places where a Break or a key is noticed (at a line end the keyboard
+  // check), so their checks are made with the statement's, and a Break, a
+  // key or a budget that falls there leaves the decoded loop at the first of
+  // them. (A loop is not run as a decoded loop while tracing, which only a
+  // statement turns on.)
   struct Step {
     const StmtCode* code = nullptr;
     const StmtCode* first = nullptr;  // the first item folded in (code itself when none)
     int64_t weight = 0;               // the statements counted: the `:` items and code's own
+    bool lineEnd = false;             // a line end is folded in
     // An `if`: the LinkSlot's value (its false branch) and the step there.
     uint16_t falseTarget = 0;
     int falseStep = -1;
@@ -519,7 +523,8 @@ bool ResolveFalseSteps(const Interp& I, LoopCode& L) {
       }
     } else if (!c->line) {
       return nullptr;
-    } else if (c->kind == StmtKind::kSkip) {
+    } else if (c->kind == StmtKind::kSkip || c->kind == StmtKind::kLineEnd) {
+      step.lineEnd |= c->kind == StmtKind::kLineEnd;
       continue;
     }
     if (L.count == LoopCode::kMaxSteps) return nullptr;
@@ -544,8 +549,8 @@ KALMIR_INLINE const LoopCode* LoopOf(Interp& I, const StmtCode& next, const Stmt
 
 // Whether to run a body as its decoded loop: not while it keeps leaving at
 // a step that must go through its run, but now and then.
-KALMIR_INLINE bool TryLoop(const LoopCode& L) {
-  return L.misses < 4 || (++L.misses & 63) == 0;
+KALMIR_INLINE bool TryLoop(const Interp& I, const LoopCode& L) {
+  return !I.trace.on && (L.misses < 4 || (++L.misses & 63) == 0);
 }
 
 // An operand or a target as a decoded loop runs it: where it is in the
@@ -754,57 +759,95 @@ KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const Loo
   return step.falseStep;
 }
 
-// Passes of a decoded loop from its first step, the `next` that closes it
-// after the last. Before each step it checks what the statement loop checks
-// before a statement (a pending Break, the statement budget). Returns where
-// the statement loop goes on, with the TextPointer where that loop would
-// have it: at a step that must go through its run, with nothing of it done;
-// at the first item of a step (or of the `next`) when a Break or the budget
-// falls there; after the loop.
-const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const LoopCode& L) {
+// Whether a decoded loop must leave before a step, for the statement loop
+// to see what is there: a pending Break, a key at a line end folded in, the
+// statement budget.
+KALMIR_INLINE bool Interrupted(const Interp& I, volatile std::sig_atomic_t* armed,
+                               const LoopCode::Step& step) {
+  return *armed || (step.lineEnd && I.con.attention()) || I.statementBudget < step.weight;
+}
+
+// Leaves a decoded loop at a statement that must go through its run: its
+// count given back, the TextPointer at it.
+const StmtCode* LeaveAt(Interp& I, const LoopCode& L, const StmtCode& code) {
+  I.statementBudget += code.counted;
+  I.tp = code.pos;
+  if (L.misses < 4) ++L.misses;
+  return &code;
+}
+
+// The test of a `while` as its `wend` runs it in a decoded loop: false when
+// its values are beyond the small tier.
+KALMIR_INLINE bool WhileTestInLoop(Interp& I, ImageView img, const StmtCode& w,
+                                   const LoopRun& test, const LoopOp* ops, bool& truth) {
+  if (test.kind == LoopRun::kIf) return ConditionInLine(I, img, w, truth);
+  if (test.mayStop) I.tp = w.at;
+  LineInt e[8];
+  if (!ProgramInLoop(I, test, ops, e)) return false;
+  truth = (e[0] != 0) != w.invert;
+  return true;
+}
+
+// Passes of a decoded loop from its first step to the statement that closes
+// it after the last: a `next` (f: its loop's frame) or a `wend` (w: its
+// `while`, whose test it runs). Before each step it checks what the
+// statement loop checks before a statement (a pending Break, the statement
+// budget). Returns where the statement loop goes on, with the TextPointer
+// where that loop would have it: at a step (or the `wend`) that must go
+// through its run, with nothing of it done; at the first item of a step (or
+// of the closing statement) when a Break or the budget falls there; after
+// the loop.
+const StmtCode* RunLoop(Interp& I, const StmtCode& close, const LoopCode& L, ForFrame* f,
+                        const StmtCode* w) {
   volatile std::sig_atomic_t* const armed = I.breakArmed;
   const ImageView img = I.mem.view();
-  LoopRun runs[LoopCode::kMaxSteps];
+  LoopRun runs[LoopCode::kMaxSteps + 1];  // the steps, then the test of a `while`
   LoopOp ops[kMaxLoopOps];
   for (;;) {  // the places are found again after a step by the general routine
     int used = 0;
     for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k], ops, used);
+    LoopRun& test = runs[L.count];
+    if (w) test.kind = w->program && !w->wide && ProgramForm(I, img, *w->expr, test, ops, used)
+                           ? LoopRun::kIfProgram
+                           : LoopRun::kIf;
     uint8_t* const up =
-        f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
-    bool stepped;
+        f && f->cls != tok::kVarShort && !(f->step & kSignBit) ? I.mem.para(f->var) : nullptr;
+    bool stepped = true;
     do {
       for (int k = 0; k < L.count;) {
         const LoopCode::Step& step = L.steps[k];
-        if (*armed || I.statementBudget < step.weight) {
+        if (Interrupted(I, armed, step)) {
           I.tp = step.first->pos;
           return step.first;
         }
         I.statementBudget -= step.weight;  // before the step, as the statement loop counts
         int to = RunStep(I, img, L, runs, ops, k);
-        if (to < 0) {
-          I.statementBudget += step.code->counted;
-          I.tp = step.code->pos;
-          if (L.misses < 4) ++L.misses;
-          return step.code;
-        }
+        if (to < 0) return LeaveAt(I, L, *step.code);
         k = to;
       }
       L.misses = 0;
-      if (*armed || I.statementBudget < L.close.weight) {
+      if (Interrupted(I, armed, L.close)) {
         I.tp = L.close.first->pos;
         return L.close.first;
       }
       I.statementBudget -= L.close.weight;
-      // The `next` (its variable, checked when the loop began, stays the frame's).
-      stepped = up ? StepLongUp(I, up, f.step) : StepUpInPlace(I, f);
-      if (!stepped) {
-        I.tp = next.next;
-        StepControlVariable(I, f);
+      if (w) {  // `wend`: the test of its `while` (the LinkSlots stay as the loop found them)
+        bool truth;
+        if (!WhileTestInLoop(I, img, *w, test, ops, truth)) return LeaveAt(I, L, close);
+        if (truth) continue;
+        I.tp = I.mem.word(uint16_t(w->pos + 1));
+        return Linked(I, *w, I.tp);
       }
-      if (--f.count == 0) {
-        I.tp = next.next;
+      // The `next` (its variable, checked when the loop began, stays the frame's).
+      stepped = up ? StepLongUp(I, up, f->step) : StepUpInPlace(I, *f);
+      if (!stepped) {
+        I.tp = close.next;
+        StepControlVariable(I, *f);
+      }
+      if (--f->count == 0) {
+        I.tp = close.next;
         --I.forDepth;
-        return Next(I, next);
+        return Next(I, close);
       }
     } while (stepped);
   }
@@ -817,7 +860,7 @@ KALMIR_INLINE const StmtCode* NextPass(Interp& I, const StmtCode& s, ForFrame& f
     I.tp = f.body;
     const StmtCode* body = Linked(I, s, f.body);
     const LoopCode* loop = LoopOf(I, s, body, f.body);
-    if (loop && TryLoop(*loop)) return RunLoop(I, s, f, *loop);
+    if (loop && TryLoop(I, *loop)) return RunLoop(I, s, *loop, &f, nullptr);
     return body;
   }
   I.tp = s.next;
@@ -845,9 +888,19 @@ const StmtCode* RunNext(Interp& I, const StmtCode& s) {
 
 // The test of a `while` whose LinkSlot is filled, also run by its `wend`: on
 // with the body when the condition holds, else after the `wend`.
-KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w) {
+// From a `wend` (`wend` not null) the body runs as a decoded loop when it
+// can be one.
+KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w,
+                                        const StmtCode* wend = nullptr) {
   bool fixed;
-  if (ConditionHolds(I, img, w, fixed)) return fixed ? Next(I, w) : nullptr;
+  if (ConditionHolds(I, img, w, fixed)) {
+    if (!fixed) return nullptr;
+    const StmtCode* body = Next(I, w);
+    if (!wend) return body;
+    const LoopCode* loop = LoopOf(I, *wend, body, w.next);
+    if (loop && TryLoop(I, *loop)) return RunLoop(I, *wend, *loop, nullptr, &w);
+    return body;
+  }
   I.tp = I.mem.word(uint16_t(w.pos + 1));
   return fixed ? Linked(I, w, I.tp) : nullptr;
 }
@@ -865,7 +918,7 @@ KALMIR_INLINE const StmtCode* RunWend(Interp& I, ImageView img, const StmtCode& 
   uint16_t whileSlot = I.mem.word(uint16_t(s.pos + 1));
   const StmtCode* w = whileSlot != 0 ? Linked(I, s, uint16_t(whileSlot - 1)) : nullptr;
   if (!w || w->kind != StmtKind::kWhile || I.mem.word(whileSlot) == 0) return RunHandler(I, s);
-  return WhileTest(I, img, *w);
+  return WhileTest(I, img, *w, &s);
 }
 
 // An assignment: in line when the small tier holds its values, else the
