@@ -24,14 +24,18 @@ namespace kalmir {
 // The body of a `for` loop made only of statements done in line: those
 // between its first item and the `next` that closes it.
 struct LoopCode {
-  // A statement, with the `:` items before it folded in: they do nothing
-  // but count against the budget and be places where a Break is noticed,
-  // so their checks are made with the statement's, and a Break or a budget
-  // that falls there leaves the decoded loop at the first of them.
+  // A statement, with the `:` items and line ends before it folded in:
+  // they do nothing but count against the budget (the `:` items) and be
+  // places where a Break or a key is noticed (at a line end the keyboard
+  // check), so their checks are made with the statement's, and a Break, a
+  // key or a budget that falls there leaves the decoded loop at the first of
+  // them. (A loop is not run as a decoded loop while tracing, which only a
+  // statement turns on.)
   struct Step {
     const StmtCode* code = nullptr;
     const StmtCode* first = nullptr;  // the first item folded in (code itself when none)
     int64_t weight = 0;               // the statements counted: the `:` items and code's own
+    bool lineEnd = false;             // a line end is folded in
     // An `if`: the LinkSlot's value (its false branch) and the step there.
     uint16_t falseTarget = 0;
     int falseStep = -1;
@@ -717,7 +721,8 @@ bool ResolveFalseSteps(const Interp& I, LoopCode& L) {
       }
     } else if (!c->line) {
       return nullptr;
-    } else if (c->kind == StmtKind::kSkip) {
+    } else if (c->kind == StmtKind::kSkip || c->kind == StmtKind::kLineEnd) {
+      step.lineEnd |= c->kind == StmtKind::kLineEnd;
       continue;
     }
     if (L.count == LoopCode::kMaxSteps) return nullptr;
@@ -742,76 +747,138 @@ KALMIR_INLINE const LoopCode* LoopOf(Interp& I, const StmtCode& next, const Stmt
 
 // Whether to run a body as its decoded loop: not while it keeps leaving at
 // a step that must go through its run, but now and then.
-KALMIR_INLINE bool TryLoop(const LoopCode& L) {
-  return L.misses < 4 || (++L.misses & 63) == 0;
+KALMIR_INLINE bool TryLoop(const Interp& I, const LoopCode& L) {
+  return !I.trace.on && (L.misses < 4 || (++L.misses & 63) == 0);
 }
 
-// A small assignment's operand or target as a decoded loop runs it: where
-// it is in the image, found when the loop starts (nothing that runs in the
-// loop moves a variable's value).
+// An operand or a target as a decoded loop runs it: where it is in the
+// image, found when the loop starts (nothing that runs in the loop moves a
+// variable's value), a number of the text, or an earlier result.
 struct LoopPlace {
-  enum Kind : uint8_t { kNumber, kShort, kValue };
+  enum Kind : uint8_t { kNumber, kShort, kValue, kEntry };
   Kind kind;
+  uint8_t slot;  // kEntry
   LineInt number;
   uint8_t* p;
 };
 
 KALMIR_INLINE LoopPlace PlaceOf(ImageView img, const Operand& o) {
   switch (o.src) {
-    case Src::kShortVar: return {LoopPlace::kShort, 0, img.linear(o.imm)};
-    case Src::kLongVar: return {LoopPlace::kValue, 0, img.para(Memory::load16(img.linear(o.imm)))};
-    case Src::kLiteral: return {LoopPlace::kValue, 0, img.ds(uint16_t(o.imm))};
-    default: return {LoopPlace::kNumber, LineInt(o.imm), nullptr};  // kSmall: leaves only
+    case Src::kEntry: return {LoopPlace::kEntry, o.slot, 0, nullptr};
+    case Src::kShortVar: return {LoopPlace::kShort, 0, 0, img.linear(o.imm)};
+    case Src::kLongVar:
+      return {LoopPlace::kValue, 0, 0, img.para(Memory::load16(img.linear(o.imm)))};
+    case Src::kLiteral: return {LoopPlace::kValue, 0, 0, img.ds(uint16_t(o.imm))};
+    case Src::kSmall: break;
   }
+  return {LoopPlace::kNumber, 0, LineInt(o.imm), nullptr};
 }
 
-KALMIR_INLINE bool PlaceValue(const LoopPlace& o, LineInt& v) {
-  if (o.kind == LoopPlace::kValue) return small::SmallAt(o.p, v);
-  if (o.kind == LoopPlace::kNumber) {
-    v = o.number;
-  } else {
-    uint16_t w = Memory::load16(o.p);
-    v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
+// The value at a place as a small number (e: the results so far): false
+// when it is beyond the small tier.
+KALMIR_INLINE bool PlaceValue(const LoopPlace& o, const LineInt* e, LineInt& v) {
+  switch (o.kind) {
+    case LoopPlace::kValue: return small::SmallAt(o.p, v);
+    case LoopPlace::kNumber: v = o.number; return true;
+    case LoopPlace::kEntry: v = e[o.slot]; return true;
+    case LoopPlace::kShort: break;
   }
+  uint16_t w = Memory::load16(o.p);
+  v = (w & kSignBit) ? -LineInt(w & 0x7FFF) : LineInt(w & 0x7FFF);
   return true;
 }
 
-// A step as one run of the loop does it: a small assignment with its places
-// found, an `if`, or a statement's line form.
-// (Only the fields of its kind are set: a loop makes one for each step
-// every time it begins.)
+// An operation of a small program (small::IsProgram) with its operands' places.
+struct LoopOp {
+  OpKind kind;
+  uint8_t token, dst;
+  LoopPlace a, b;
+};
+
+// A step as one run of the loop does it: a small assignment, or an
+// assignment or `if` of a small program on 64-bit numbers, with the places
+// found; another `if`; or a statement's line form. (Only the fields of its kind are set:
+// a loop makes one for each step every time it begins.)
 struct LoopRun {
-  enum Kind : uint8_t { kLine, kAssign, kIf };
+  enum Kind : uint8_t { kLine, kAssign, kAssignProgram, kIf, kIfProgram };
   Kind kind;
   bool mayStop;  // `@` or `\`, which stop at a zero divisor: the TextPointer must be set
-  uint8_t op;
+  uint8_t op;    // kAssign: the operator (0: a copy); kAssignProgram: that of `op=`
   bool targetShort;
+  uint8_t result;  // a program's value: entry `result`
+  uint8_t firstOp, opCount;  // a program's operations in the loop's list
   uint16_t capacity;
-  LoopPlace a, b;
+  LoopPlace a, b;  // kAssign: the operands; kAssignProgram: a is the target's value
   uint8_t* target;
 };
 
-void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r) {
-  r.kind = c.kind == StmtKind::kIf ? LoopRun::kIf : LoopRun::kLine;
-  if (c.kind != StmtKind::kAssign || !c.small) return;
-  r.kind = LoopRun::kAssign;
-  r.op = c.fop;
-  r.mayStop = c.fop == tok::kMod || c.fop == tok::kIdiv;
-  r.a = PlaceOf(img, c.fa);
-  r.b = PlaceOf(img, c.fb);
+// The most operations of small programs a decoded loop keeps.
+constexpr int kMaxLoopOps = 64;
+
+bool IsDivision(uint8_t t) { return t == tok::kMod || t == tok::kIdiv; }
+
+// A step's program put in the loop's list at ops[used]: false when it has
+// no room there or the stacks lack the room its code needs (its run then
+// does what the statement loop does).
+bool ProgramForm(const Interp& I, ImageView img, const ExprCode& c, LoopRun& r, LoopOp* ops,
+                 int& used) {
+  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+      I.opTop + c.maxOps > int(I.ops.size()) || used + c.opCount > kMaxLoopOps)
+    return false;
+  r.firstOp = uint8_t(used);
+  r.mayStop = false;
+  for (uint16_t k = 0; c.ops[k].kind != OpKind::kEnd; ++k) {
+    const ExprOp& op = c.ops[k];
+    LoopOp& o = ops[used++];
+    o.kind = op.kind;
+    o.token = op.token;
+    o.dst = op.dst;
+    o.a = PlaceOf(img, op.a);
+    o.b = PlaceOf(img, op.b);
+    r.mayStop |= op.kind != OpKind::kLoad && op.kind != OpKind::kNegate && IsDivision(op.token);
+  }
+  r.opCount = uint8_t(used - r.firstOp);
+  r.result = c.firstEntry;
+  return true;
+}
+
+void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* ops, int& used) {
+  if (c.kind == StmtKind::kIf) {
+    r.kind = c.program && !c.wide && ProgramForm(I, img, *c.expr, r, ops, used)
+                 ? LoopRun::kIfProgram
+                 : LoopRun::kIf;
+    return;
+  }
+  r.kind = LoopRun::kLine;
+  if (c.kind != StmtKind::kAssign || !(c.small || c.program)) return;
   uint8_t* word = img.linear(c.value);
   r.targetShort = c.cls == tok::kVarShort;
   r.target = r.targetShort ? word : img.para(Memory::load16(word));
   r.capacity = TargetCapacity(I, c);
+  if (c.small) {
+    r.kind = LoopRun::kAssign;
+    r.op = c.fop;
+    r.mayStop = IsDivision(c.fop);
+    r.a = PlaceOf(img, c.fa);
+    r.b = PlaceOf(img, c.fb);
+    return;
+  }
+  // A program whose values went past 64 bits runs by its line form, on
+  // the wider numbers.
+  if (c.wide || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
+  r.kind = LoopRun::kAssignProgram;
+  r.op = c.token;
+  r.mayStop |= IsDivision(c.token);
+  r.a = {r.targetShort ? LoopPlace::kShort : LoopPlace::kValue, 0, 0, r.target};
 }
 
 // The small assignment of a step: false, with nothing stored, when its
 // values are beyond the small tier or the result does not fit.
 KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
   LineInt x, y;
-  if (!PlaceValue(r.a, x)) return false;
+  if (!PlaceValue(r.a, nullptr, x)) return false;
   if (r.op != 0) {
-    if (!PlaceValue(r.b, y)) return false;
+    if (!PlaceValue(r.b, nullptr, y)) return false;
     bool done;
     switch (r.op) {  // the common ones first, without a table
       case tok::kPlus: done = !__builtin_add_overflow(x, y, &x) && small::InRange(x); break;
@@ -823,81 +890,162 @@ KALMIR_INLINE bool AssignInLoop(Interp& I, const LoopRun& r) {
   return StoreSmallScalar(r.target, r.targetShort, r.capacity, x);
 }
 
+// A step's program on 64-bit numbers, as small::RunProgram runs it: false
+// when a value is beyond them (with nothing done that running it again
+// would not do alike). e[0] is given for a compound assignment.
+KALMIR_INLINE bool ProgramInLoop(Interp& I, const LoopRun& r, const LoopOp* ops, LineInt* e) {
+  for (const LoopOp *op = ops + r.firstOp, *end = op + r.opCount; op != end; ++op) {
+    if (op->kind == OpKind::kLoad) {
+      if (!PlaceValue(op->a, e, e[op->dst])) return false;
+    } else if (op->kind == OpKind::kNegate) {
+      e[op->dst] = -e[op->dst];
+    } else {
+      LineInt x, y;
+      if (!PlaceValue(op->a, e, x) || !PlaceValue(op->b, e, y) ||
+          !small::Operator(I, op->token, x, y, e[op->dst]))
+        return false;
+    }
+  }
+  return true;
+}
+
+// The assignment of a program of a step, as AssignProgramAs does it.
+KALMIR_INLINE bool AssignProgramInLoop(Interp& I, const LoopRun& r, const LoopOp* ops) {
+  LineInt e[8];
+  if (r.op != 0 && !PlaceValue(r.a, e, e[0])) return false;
+  if (!ProgramInLoop(I, r, ops, e)) return false;
+  LineInt v = e[r.result];
+  if (r.op != 0 && !small::Operator(I, r.op, e[0], v, v)) return false;
+  return StoreSmallScalar(r.target, r.targetShort, r.capacity, v);
+}
+
 // One step of a decoded loop: the number of the step to go on with, or -1
 // when the step must go through its run (nothing of it done).
-KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const LoopRun* runs, int k) {
+KALMIR_INLINE int RunStep(Interp& I, ImageView img, const LoopCode& L, const LoopRun* runs,
+                          const LoopOp* ops, int k) {
   const LoopCode::Step& step = L.steps[k];
   const StmtCode& code = *step.code;
   const LoopRun& run = runs[k];
+  bool truth;
   switch (run.kind) {
     case LoopRun::kAssign:
       if (run.mayStop) I.tp = code.pos;
       return AssignInLoop(I, run) ? k + 1 : -1;
-    case LoopRun::kIf: {
-      bool truth;
+    case LoopRun::kAssignProgram:
+      if (run.mayStop) I.tp = code.pos;
+      return AssignProgramInLoop(I, run, ops) ? k + 1 : -1;
+    case LoopRun::kIfProgram: {
+      if (run.mayStop) I.tp = code.at;
+      LineInt e[8];
       // The LinkSlot is read again: the false branch was found for its value.
+      if (I.mem.word(uint16_t(code.pos + 1)) != step.falseTarget || !ProgramInLoop(I, run, ops, e))
+        return -1;
+      truth = (e[0] != 0) != code.invert;
+      break;
+    }
+    case LoopRun::kIf:
       if (I.mem.word(uint16_t(code.pos + 1)) != step.falseTarget ||
           !ConditionInLine(I, img, code, truth))
         return -1;
-      if (truth) return k + 1;
-      I.tp = step.falseTarget;
-      return step.falseStep;
-    }
+      break;
     default:
       I.tp = code.pos;
       return code.line(I, img, code) ? k + 1 : -1;
   }
+  if (truth) return k + 1;
+  I.tp = step.falseTarget;
+  return step.falseStep;
 }
 
-// Passes of a decoded loop from its first step, the `next` that closes it
-// after the last. Before each step it checks what the statement loop checks
-// before a statement (a pending Break, the statement budget). Returns where
-// the statement loop goes on, with the TextPointer where that loop would
-// have it: at a step that must go through its run, with nothing of it done;
-// at the first item of a step (or of the `next`) when a Break or the budget
-// falls there; after the loop.
-const StmtCode* RunLoop(Interp& I, const StmtCode& next, ForFrame& f, const LoopCode& L) {
+// Whether a decoded loop must leave before a step, for the statement loop
+// to see what is there: a pending Break, a key at a line end folded in, the
+// statement budget.
+KALMIR_INLINE bool Interrupted(const Interp& I, volatile std::sig_atomic_t* armed,
+                               const LoopCode::Step& step) {
+  return *armed || (step.lineEnd && I.con.attention()) || I.statementBudget < step.weight;
+}
+
+// Leaves a decoded loop at a statement that must go through its run: its
+// count given back, the TextPointer at it.
+const StmtCode* LeaveAt(Interp& I, const LoopCode& L, const StmtCode& code) {
+  I.statementBudget += code.counted;
+  I.tp = code.pos;
+  if (L.misses < 4) ++L.misses;
+  return &code;
+}
+
+// The test of a `while` as its `wend` runs it in a decoded loop: false when
+// its values are beyond the small tier.
+KALMIR_INLINE bool WhileTestInLoop(Interp& I, ImageView img, const StmtCode& w,
+                                   const LoopRun& test, const LoopOp* ops, bool& truth) {
+  if (test.kind == LoopRun::kIf) return ConditionInLine(I, img, w, truth);
+  if (test.mayStop) I.tp = w.at;
+  LineInt e[8];
+  if (!ProgramInLoop(I, test, ops, e)) return false;
+  truth = (e[0] != 0) != w.invert;
+  return true;
+}
+
+// Passes of a decoded loop from its first step to the statement that closes
+// it after the last: a `next` (f: its loop's frame) or a `wend` (w: its
+// `while`, whose test it runs). Before each step it checks what the
+// statement loop checks before a statement (a pending Break, the statement
+// budget). Returns where the statement loop goes on, with the TextPointer
+// where that loop would have it: at a step (or the `wend`) that must go
+// through its run, with nothing of it done; at the first item of a step (or
+// of the closing statement) when a Break or the budget falls there; after
+// the loop.
+const StmtCode* RunLoop(Interp& I, const StmtCode& close, const LoopCode& L, ForFrame* f,
+                        const StmtCode* w) {
   volatile std::sig_atomic_t* const armed = I.breakArmed;
   const ImageView img = I.mem.view();
-  LoopRun runs[LoopCode::kMaxSteps];
+  LoopRun runs[LoopCode::kMaxSteps + 1];  // the steps, then the test of a `while`
+  LoopOp ops[kMaxLoopOps];
   for (;;) {  // the places are found again after a step by the general routine
-    for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k]);
+    int used = 0;
+    for (int k = 0; k < L.count; ++k) RunFormOf(I, img, *L.steps[k].code, runs[k], ops, used);
+    LoopRun& test = runs[L.count];
+    if (w) test.kind = w->program && !w->wide && ProgramForm(I, img, *w->expr, test, ops, used)
+                           ? LoopRun::kIfProgram
+                           : LoopRun::kIf;
     uint8_t* const up =
-        f.cls != tok::kVarShort && !(f.step & kSignBit) ? I.mem.para(f.var) : nullptr;
-    bool stepped;
+        f && f->cls != tok::kVarShort && !(f->step & kSignBit) ? I.mem.para(f->var) : nullptr;
+    bool stepped = true;
     do {
       for (int k = 0; k < L.count;) {
         const LoopCode::Step& step = L.steps[k];
-        if (*armed || I.statementBudget < step.weight) {
+        if (Interrupted(I, armed, step)) {
           I.tp = step.first->pos;
           return step.first;
         }
         I.statementBudget -= step.weight;  // before the step, as the statement loop counts
-        int to = RunStep(I, img, L, runs, k);
-        if (to < 0) {
-          I.statementBudget += step.code->counted;
-          I.tp = step.code->pos;
-          if (L.misses < 4) ++L.misses;
-          return step.code;
-        }
+        int to = RunStep(I, img, L, runs, ops, k);
+        if (to < 0) return LeaveAt(I, L, *step.code);
         k = to;
       }
       L.misses = 0;
-      if (*armed || I.statementBudget < L.close.weight) {
+      if (Interrupted(I, armed, L.close)) {
         I.tp = L.close.first->pos;
         return L.close.first;
       }
       I.statementBudget -= L.close.weight;
-      // The `next` (its variable, checked when the loop began, stays the frame's).
-      stepped = up ? StepLongUp(I, up, f.step) : StepUpInPlace(I, f);
-      if (!stepped) {
-        I.tp = next.next;
-        StepControlVariable(I, f);
+      if (w) {  // `wend`: the test of its `while` (the LinkSlots stay as the loop found them)
+        bool truth;
+        if (!WhileTestInLoop(I, img, *w, test, ops, truth)) return LeaveAt(I, L, close);
+        if (truth) continue;
+        I.tp = I.mem.word(uint16_t(w->pos + 1));
+        return Linked(I, *w, I.tp);
       }
-      if (--f.count == 0) {
-        I.tp = next.next;
+      // The `next` (its variable, checked when the loop began, stays the frame's).
+      stepped = up ? StepLongUp(I, up, f->step) : StepUpInPlace(I, *f);
+      if (!stepped) {
+        I.tp = close.next;
+        StepControlVariable(I, *f);
+      }
+      if (--f->count == 0) {
+        I.tp = close.next;
         --I.forDepth;
-        return Next(I, next);
+        return Next(I, close);
       }
     } while (stepped);
   }
@@ -910,7 +1058,7 @@ KALMIR_INLINE const StmtCode* NextPass(Interp& I, const StmtCode& s, ForFrame& f
     I.tp = f.body;
     const StmtCode* body = Linked(I, s, f.body);
     const LoopCode* loop = LoopOf(I, s, body, f.body);
-    if (loop && TryLoop(*loop)) return RunLoop(I, s, f, *loop);
+    if (loop && TryLoop(I, *loop)) return RunLoop(I, s, *loop, &f, nullptr);
     return body;
   }
   I.tp = s.next;
@@ -938,9 +1086,19 @@ const StmtCode* RunNext(Interp& I, const StmtCode& s) {
 
 // The test of a `while` whose LinkSlot is filled, also run by its `wend`: on
 // with the body when the condition holds, else after the `wend`.
-KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w) {
+// From a `wend` (`wend` not null) the body runs as a decoded loop when it
+// can be one.
+KALMIR_INLINE const StmtCode* WhileTest(Interp& I, ImageView img, const StmtCode& w,
+                                        const StmtCode* wend = nullptr) {
   bool fixed;
-  if (ConditionHolds(I, img, w, fixed)) return fixed ? Next(I, w) : nullptr;
+  if (ConditionHolds(I, img, w, fixed)) {
+    if (!fixed) return nullptr;
+    const StmtCode* body = Next(I, w);
+    if (!wend) return body;
+    const LoopCode* loop = LoopOf(I, *wend, body, w.next);
+    if (loop && TryLoop(I, *loop)) return RunLoop(I, *wend, *loop, nullptr, &w);
+    return body;
+  }
   I.tp = I.mem.word(uint16_t(w.pos + 1));
   return fixed ? Linked(I, w, I.tp) : nullptr;
 }
@@ -958,7 +1116,7 @@ KALMIR_INLINE const StmtCode* RunWend(Interp& I, ImageView img, const StmtCode& 
   uint16_t whileSlot = I.mem.word(uint16_t(s.pos + 1));
   const StmtCode* w = whileSlot != 0 ? Linked(I, s, uint16_t(whileSlot - 1)) : nullptr;
   if (!w || w->kind != StmtKind::kWhile || I.mem.word(whileSlot) == 0) return RunHandler(I, s);
-  return WhileTest(I, img, *w);
+  return WhileTest(I, img, *w, &s);
 }
 
 // An assignment: in line when the small tier holds its values, else the
