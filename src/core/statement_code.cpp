@@ -184,9 +184,10 @@ KALMIR_INLINE bool StoreInScalar(Interp& I, ImageView img, const StmtCode& s, N 
 }
 
 // Whether to try the small tier in line: not while it keeps missing.
-KALMIR_INLINE bool TryProgram(const StmtCode& s) {
-  return s.program && (s.programMisses < 4 || (++s.programMisses & 63) == 0);
+KALMIR_INLINE bool TryAgain(const StmtCode& s) {
+  return s.programMisses < 4 || (++s.programMisses & 63) == 0;
 }
+KALMIR_INLINE bool TryProgram(const StmtCode& s) { return s.program && TryAgain(s); }
 KALMIR_INLINE bool Missed(const StmtCode& s) {
   if (s.programMisses < 4) ++s.programMisses;
   return false;
@@ -399,7 +400,7 @@ KALMIR_INLINE bool AssignElement(Interp& I, ImageView img, const StmtCode& s) {
     }
     s.wide = true;
   }
-  if (!TryProgram(s) || !AssignElementWide<kLeaf>(I, img, s)) return false;
+  if (!TryAgain(s) || !AssignElementWide<kLeaf>(I, img, s)) return false;
   I.tp = s.next;
   return true;
 }
@@ -1269,8 +1270,9 @@ void FindSmallShape(StmtCode& s) {
 StmtCode* DecodeElementAssignment(Interp& I, StmtCode& s) {
   s.element = DecodeElementTarget(I, s.pos);
   if (s.element && s.element->end != s.at) s.element = nullptr;
+  // Its code may have elements, which the small programs of scalars do not
+  // run (`program` stays false): only the forms made here run it.
   if (!s.element || !small::IsProgram(*s.expr, true)) return &s;
-  s.program = true;  // code with elements (RunProgram<true>)
   if ((s.places = DecodePlaceShape(I, *s.expr, s.element))) {
     AssignForm form = PlaceAssignmentForm(s);
     s.run = form.run;
