@@ -136,4 +136,14 @@ unsigned CountBits(const uint8_t* p, size_t bytes) {
   return CountPortable(p, bytes);
 }
 
+void CombineBitsPortable(BitOp op, uint8_t* d, const uint8_t* a, const uint8_t* b, size_t bytes) {
+  switch (op) {
+    case BitOp::kAnd: return CombinePortable<BitOp::kAnd>(d, a, b, bytes);
+    case BitOp::kOr: return CombinePortable<BitOp::kOr>(d, a, b, bytes);
+    case BitOp::kXor: return CombinePortable<BitOp::kXor>(d, a, b, bytes);
+  }
+}
+
+unsigned CountBitsPortable(const uint8_t* p, size_t bytes) { return CountPortable(p, bytes); }
+
 }  // namespace kalmir

@@ -19,4 +19,9 @@ void CombineBits(BitOp op, uint8_t* d, const uint8_t* a, const uint8_t* b, size_
 // The number of one bits in `bytes` bytes (even).
 unsigned CountBits(const uint8_t* p, size_t bytes);
 
+// The loops without AVX2 or popcnt, which the two above fall back to on a
+// processor that lacks them (the tests compare both forms).
+void CombineBitsPortable(BitOp op, uint8_t* d, const uint8_t* a, const uint8_t* b, size_t bytes);
+unsigned CountBitsPortable(const uint8_t* p, size_t bytes);
+
 }  // namespace kalmir
