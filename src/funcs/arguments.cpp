@@ -1,5 +1,6 @@
 #include "funcs/arguments.h"
 
+#include "value/literals.h"
 #include "value/strings.h"
 #include "value/variables.h"
 
@@ -75,15 +76,30 @@ bool QuickArgument(Interp& I, bool closing) {
   uint16_t start = I.tp;
   uint16_t end = PlainOperandEnd(I, start);
   if (end == 0 || !EndsArgument(I.mem.byte(end), closing) || !OperatorRoom(I)) return false;
-  if (PeekItem(I) == tok::kQuote) {
-    // The literal's extent is known: its bytes are stored without a second scan.
-    I.tp = uint16_t(start + 1);  // where the evaluator reports a failure
-    size_t n = size_t(uint16_t(end - start - 2));
-    if (n > kMaxStringBytes) Raise(ErrorCode::Overflow);
-    MakeString(PushSlot(I), I.mem.ds(I.tp), n);
-    I.tp = end;
-  } else {
-    ParseOperand(I);
+  switch (PeekItem(I)) {
+    case tok::kQuote: {
+      // The literal's extent is known: its bytes are stored without a second scan.
+      I.tp = uint16_t(start + 1);  // where the evaluator reports a failure
+      size_t n = size_t(uint16_t(end - start - 2));
+      if (n > kMaxStringBytes) Raise(ErrorCode::Overflow);
+      MakeString(PushSlot(I), I.mem.ds(I.tp), n);
+      I.tp = end;
+      break;
+    }
+    case tok::kNumLong:
+      PushNumberLiteral(I);
+      break;
+    case tok::kNumZero:
+    case tok::kNumWord: {
+      ValueRef v = PushSlot(I);  // at the literal, where the evaluator takes it
+      if (end - start == 1) SetZero(v);
+      else SetSmallInt(v, I.mem.word(uint16_t(start + 1)));
+      I.tp = end;
+      break;
+    }
+    default:
+      LoadVariable(I);
+      break;
   }
   if (closing) ++I.tp;
   return true;
