@@ -80,19 +80,18 @@ __attribute__((target("avx2"))) void CombineAvx2(uint8_t* d, const uint8_t* a, c
 __attribute__((target("popcnt"))) unsigned CountPopcnt(const uint8_t* p, size_t bytes) {
   uint64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
   size_t k = 0;
-  for (; k + 32 <= bytes; k += 32) {
-    uint64_t x[4];
-    std::memcpy(x, p + k, 32);
-    c0 += uint64_t(__builtin_popcountll(x[0]));
-    c1 += uint64_t(__builtin_popcountll(x[1]));
-    c2 += uint64_t(__builtin_popcountll(x[2]));
-    c3 += uint64_t(__builtin_popcountll(x[3]));
-  }
-  for (; k + 8 <= bytes; k += 8) {
+  auto limb = [p](size_t at) {
     uint64_t x;
-    std::memcpy(&x, p + k, 8);
-    c0 += uint64_t(__builtin_popcountll(x));
+    std::memcpy(&x, p + at, 8);
+    return x;
+  };
+  for (; k + 32 <= bytes; k += 32) {
+    c0 += uint64_t(__builtin_popcountll(limb(k)));
+    c1 += uint64_t(__builtin_popcountll(limb(k + 8)));
+    c2 += uint64_t(__builtin_popcountll(limb(k + 16)));
+    c3 += uint64_t(__builtin_popcountll(limb(k + 24)));
   }
+  for (; k + 8 <= bytes; k += 8) c0 += uint64_t(__builtin_popcountll(limb(k)));
   for (; k < bytes; k += 2) {
     uint16_t x;
     std::memcpy(&x, p + k, 2);
