@@ -78,7 +78,7 @@ void CheckCount(Counter count) {
   for (size_t words : kWordCounts) {
     for (int fill : {-1, 0x00, 0xFF}) {
       std::vector<uint8_t> a = RandomWords(rng, words);
-      if (fill >= 0) std::memset(a.data(), fill, a.size());
+      if (fill >= 0 && !a.empty()) std::memset(a.data(), fill, a.size());
       Mpz z;
       FromWords(z, a);
       EXPECT_EQ(count(a.data(), a.size()), mpz_popcount(z.z)) << words << " " << fill;
