@@ -201,9 +201,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   // The plain evaluator takes a slot for each operand: where the stack has
   // no room for them, the general assignment reports "Calculation stack
   // full" at the same push.
-  if (int(I.calc.top) - int(s.expr->maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + s.expr->maxOps > int(I.ops.size()))
-    return false;
+  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;
   LineInt x, y;
   if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
   if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||
@@ -219,6 +217,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
 // left but the values' own.
 template <uint8_t Op, Src A, Src B>
 KALMIR_INLINE bool AssignShape(Interp& I, ImageView img, const StmtCode& s) {
+  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;  // as AssignSmall
   Operand a = s.fa, b = s.fb;
   a.src = A;
   b.src = B;
