@@ -44,6 +44,8 @@ enum class OpKind : uint8_t {
   kElementBegin,  // an array element: the array of the variable entry at linear address `imm`
   kIndex,         // index number `token` of the element begun last: operand a
   kElementEnd,    // entry dst = the element
+  kGcd,           // entry dst = gcd(a, b) of integers; other values: the plain evaluator does
+                  // the whole call again from resume record `resume`
   kPlain,         // from here on the plain evaluator: resume record `resume`
   kEnd,           // the expression ends; its value is entry 0 (or entry `dst` of a compound assignment)
 };
@@ -55,7 +57,7 @@ struct ExprOp {
   uint8_t count = 0;     // kElementBegin: the indices the text gives
   uint16_t pos = 0;      // where the plain evaluator is when it does this
   uint16_t end = 0;      // kOperand, kCall: where the text goes on after it
-  uint16_t resume = 0;   // kCall, kElementBegin, kPlain: index of its resume record
+  uint16_t resume = 0;   // kCall, kElementBegin, kGcd, kPlain: index of its resume record
   Operand a, b;
   DivCache* divisor = nullptr;  // `@` and `\`: the last divisor's reciprocal
 };

@@ -332,6 +332,12 @@ class Decoder {
       case tok::kUnderscore:
         return PlainOperand(uint16_t(pos_ + 2));
       case tok::kFuncPrefix:
+        if (Byte(uint16_t(pos_ + 1)) == tok::fn::kGcd && inIndex_ == 0) {
+          State saved = Save();
+          if (InlineGcd()) return true;
+          Restore(saved);
+        }
+        return Call(CallEnd(mem_, pos_));
       case tok::kExtPrefix:
       case tok::kFn:
         return Call(CallEnd(mem_, pos_));
@@ -421,6 +427,39 @@ class Decoder {
     ExprOp& end = Emit(OpKind::kElementEnd);
     end.token = cls;
     end.dst = uint8_t(Depth());
+    PushResult();
+    return true;
+  }
+
+  // ---- gcd( ------------------------------------------------------------------------------
+
+  // `gcd(a, b)` of two arguments that call nothing, read no element and do
+  // not read res is decoded in line: each argument into the slot the plain
+  // handler evaluates it into, then the gcd of the two. For values other
+  // than integers the plain evaluator does the whole call again from its
+  // start (with nothing called and res not read, its arguments have the
+  // same values then).
+  bool InlineGcd() {
+    const size_t dst = Depth();
+    const size_t calls = calls_, elements = elements_, firstOp = ops_.size();
+    const uint16_t resume = Resume(false);
+    pos_ = uint16_t(pos_ + 2);  // the prefix and the token, "(" included
+    for (uint8_t closing : {tok::kComma, tok::kCloseParen}) {
+      ++inIndex_;
+      bool ok = Level(0, false);
+      --inIndex_;
+      if (!ok || calls_ != calls || elements_ != elements || Byte(pos_) != closing) return false;
+      if (closing == tok::kComma) ++pos_;
+    }
+    for (size_t i = firstOp; i < ops_.size(); ++i)
+      if (ops_[i].kind == OpKind::kRes) return false;
+    ExprOp& op = Emit(OpKind::kGcd);  // at the ")", where the handler combines them
+    op.dst = uint8_t(dst);
+    op.a = entries_[dst].leaf ? entries_[dst].op : EntryOperand(dst);
+    op.b = entries_[dst + 1].leaf ? entries_[dst + 1].op : EntryOperand(dst + 1);
+    op.resume = resume;
+    ++pos_;
+    entries_.resize(dst);
     PushResult();
     return true;
   }

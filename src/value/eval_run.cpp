@@ -192,6 +192,20 @@ void ExprRunner::Square(const ExprOp& op) {
   GeneralBinary(op.token, op.a, op.b, op.dst);
 }
 
+// gcd(a, b) as the `gcd(` handler takes it of two integers, on the slots it
+// evaluates them into: false, with nothing done, for other values.
+bool ExprRunner::Gcd(const ExprOp& op) {
+  WriteOperand(op.a, op.dst);
+  WriteOperand(op.b, op.dst + 1);
+  ValueRef a = Slot(op.dst), b = Slot(op.dst + 1);
+  if (!a.isInteger() || !b.isInteger()) return false;
+  I.calc.top = SlotOffset(op.dst + 1);
+  I.tp = op.pos;
+  kalmir::Gcd(I.arith, a, b);
+  I.calc.top = SlotOffset(op.dst);
+  return true;
+}
+
 void ExprRunner::Negate(int dst) {
   Held& h = e_[dst];
   if (h.state == Held::kReg) {
@@ -303,6 +317,9 @@ ExprOutcome ExprRunner::RunOps(const ExprCode& c, int from) {
         }
         break;
       }
+      case OpKind::kGcd:
+        if (!Gcd(*op)) return ResumePlain(c, c.resumes[op->resume], opBase);
+        break;
       case OpKind::kPlain:
         return ResumePlain(c, c.resumes[op->resume], opBase);
       case OpKind::kEnd:

@@ -175,6 +175,7 @@ class ExprRunner {
   void BinarySlow(uint8_t token, const Operand& a, const Operand& b, int dst, DivCache* divisor);
   void Square(const ExprOp& op);
   void Negate(int dst);
+  bool Gcd(const ExprOp& op);
   void Load(const Operand& o, int dst);
   bool Call(const ExprCode& c, const ExprOp& op, int opBase);
   ExprOutcome ResumePlain(const ExprCode& c, const ResumePoint& r, int opBase);

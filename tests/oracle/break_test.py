@@ -4,6 +4,7 @@ resumably, unless `stop 0` switched breaking off."""
 
 import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -49,6 +50,14 @@ def main():
     rc, out = run(args.kalmir, "10 for i=1 to 3*10^8: s=s+1: next\n20 print s\n", "print i>0\ncont\n")
     if rc != 0 or "Break in 10\n" not in out or " 1 \n" not in out or " 300000000 \n" not in out:
         failures.append("Ctrl-C did not break the for loop resumably: %r" % out)
+
+    # And inside a `while` loop of lines of their own, which runs from its
+    # `wend` the same way.
+    rc, out = run(args.kalmir, "10 i=0\n20 while i<3*10^8\n30 i=i+1\n40 wend\n50 print i\n",
+                  "print i>0\ncont\n")
+    if (rc != 0 or not re.search(r"Break in (20|30|40)\n", out) or " 1 \n" not in out or
+            " 300000000 \n" not in out):
+        failures.append("Ctrl-C did not break the while loop resumably: %r" % out)
 
     # With `stop 0` the interrupt is ignored and the program runs to its end.
     rc, out = run(args.kalmir,

@@ -44,6 +44,19 @@ print gcd(2^64, 2^40*3, 6^30)
  1073741824 
 OK 
 
+=== gcd( of two arguments in expressions and loops; with res read, or values not integers
+%args --quiet
+10 a=2^200*3^5:b=6^90:s=0:x=100
+20 for i=1 to 50:s=s+gcd(i*12, 90)*2:next
+30 print s; 1+gcd(a, b)*0+gcd(-a, 0); gcd(a, b)
+40 print gcd(x@7, res); gcd(res, x@7+7); gcd(x, 2^1000); gcd(x, -2^1000)
+50 print gcd(x/4, 5)
+run
+---
+ 1752  390485944754934636956696788438902512412895327489218658978234369  300819429546347406800487186432 
+ 2  1  4  4 
+Illegal parameter in 50 
+
 === arguments are separated by commas and closed by a parenthesis
 print gcd(4;6)
 print kro(3 5)

@@ -41,6 +41,17 @@ const char* const kInLineProgram[] = {
     "70 end",
 };
 
+// The same for a `while` loop, which its `wend` runs as a decoded loop.
+const char* const kWhileProgram[] = {
+    "10 s=0:t=0:u%=0:i=0",
+    "20 while i<75",
+    "30 i=i+1:s=s+i*i",
+    "40 if i@5=0 then u%=u%+1",
+    "50 t=t*2+i",
+    "60 wend",
+    "70 end",
+};
+
 class DecodedStatements : public testing::InterpTest {
  protected:
   void Load() {
@@ -48,6 +59,9 @@ class DecodedStatements : public testing::InterpTest {
   }
   void LoadInLine() {
     for (const char* line : kInLineProgram) Store(line);
+  }
+  void LoadWhile() {
+    for (const char* line : kWhileProgram) Store(line);
   }
 
   // Runs the program with a statement budget; when it is spent, `spent`
@@ -131,6 +145,20 @@ TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementOfADecodedLoop) {
                        Value("91"));
 }
 
+TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementOfADecodedWhileLoop) {
+  LoadWhile();
+  for (int64_t budget : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 470, 471}) {
+    std::string plain = RunWithBudget(true, budget, Stop);
+    std::string decoded = RunWithBudget(false, budget, Stop);
+    EXPECT_EQ(decoded, plain) << "budget " << budget;
+  }
+  std::string whole = RunWithBudget(false, INT64_MAX, nullptr);
+  EXPECT_EQ(whole, RunWithBudget(true, INT64_MAX, nullptr));
+  // s = 1^2+...+75^2; t = sum of i 2^(75-i); the 15 multiples of 5.
+  EXPECT_EQ(whole, Value("143450") + " " + Value("2^76-77") + " " + Value("15") + " " +
+                       Value("75"));
+}
+
 // A Break armed while a statement runs is taken before the next item,
 // where `cont` then resumes: the same position both ways, also inside a
 // loop that runs as one decoded loop.
@@ -142,6 +170,11 @@ TEST_F(DecodedStatements, ABreakStopsAtTheSameItemBothWays) {
 TEST_F(DecodedStatements, ABreakStopsAtTheSameItemOfADecodedLoop) {
   LoadInLine();
   ExpectBreaksAlike({3, 10, 13, 44, 120, 335, 579});
+}
+
+TEST_F(DecodedStatements, ABreakStopsAtTheSameItemOfADecodedWhileLoop) {
+  LoadWhile();
+  ExpectBreaksAlike({3, 6, 9, 12, 101, 104, 470});
 }
 
 // A loop that pokes a new number into its own text runs the new number from
