@@ -187,7 +187,7 @@ class ExprRunner {
   SmallInt small_[kMaxExprEntries];
 };
 
-inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
+[[gnu::always_inline]] inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
   switch (o.src) {
     case Src::kEntry: {
       Held& h = e_[o.slot];
@@ -411,7 +411,9 @@ inline bool HasRoom(const Interp& I, int depth, int ops) {
 template <bool kElements = false, class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
                                               N* entries) {
-  if (!HasRoom(I, c.maxDepth, c.maxOps)) return false;
+  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+      I.opTop + c.maxOps > int(I.ops.size()))
+    return false;
   [[maybe_unused]] ElementCursor element;
   for (const ExprOp* op = c.ops;; ++op) {
     N a, b;
