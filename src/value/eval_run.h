@@ -136,7 +136,7 @@ class ExprRunner {
   SmallInt small_[kMaxExprEntries];
 };
 
-inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
+[[gnu::always_inline]] inline const RegInt* ExprRunner::RegOf(const Operand& o, RegInt& tmp) {
   switch (o.src) {
     case Src::kEntry: {
       Held& h = e_[o.slot];
