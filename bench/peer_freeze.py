@@ -5,10 +5,11 @@ file of the same number of bytes.
 
   kalmir   a program fills an extra-long array that takes most of the
            variable heap (300 elements of 540 words) and opens `print =` and
-           `input =` files, a value file for output (`for create`), a text file for input
-           and a direct file; then `freeze` is typed OPS times (or, in a
-           second process, `close` and `melt` MELTS times: a melt is refused
-           while data files are open). A freeze writes a temporary file,
+           `input =` files; after it, direct statements open a value file for
+           output (`for create`), a text file for input and a direct file (the
+           end of a program closes its data files); then `freeze` is typed OPS
+           times (or, in a second process, `close` and `melt` MELTS times: a
+           melt is refused while data files are open). A freeze writes a temporary file,
            syncs it, renames it over KM.ICE and syncs the directory; a melt
            reads and checks the whole file, replaces the state and opens the
            five files again.
@@ -41,10 +42,10 @@ FILL = """\
 30 input = "in.txt"
 40 print = "out.txt"+print
 50 input x:print "first line";x
-60 open "vals" for create as #1:print #1,b#
-70 open "log.txt" for input as #2
-80 open "arr" for create as file1(100)
 run
+open "vals" for create as #1:print #1,b#
+open "log.txt" for input as #2
+open "arr" for create as file1(100)
 """
 
 
@@ -54,7 +55,8 @@ def run_kalmir(kalmir, cwd, text):
                        stderr=subprocess.PIPE, cwd=cwd)
     elapsed = time.perf_counter() - t0
     if p.returncode != 0 or b"error" in p.stdout.lower() or b"Cannot" in p.stdout or \
-            b"exists" in p.stdout or b"No file" in p.stdout:
+            b"exists" in p.stdout or b"No file" in p.stdout or b"Not yet opened" in p.stdout or \
+            b"Illegal" in p.stdout:
         raise SystemExit("kalmir failed: %r %r" % (p.stdout[-300:], p.stderr[-300:]))
     return elapsed
 
@@ -94,6 +96,8 @@ def main():
                 f.write("12345\n")
         # The frozen state every melt reads.
         run_kalmir(kalmir, d, FILL + "freeze\n")
+        # A melted session has every file open again.
+        run_kalmir(kalmir, d, "melt\nprint eof(2)\nprint file1(0)\nclose\nmelt\n")
         size = os.path.getsize(os.path.join(d, "KM.ICE"))
         freeze_none, freeze_ops, melt_none, melt_ops = [], [], [], []
         for _ in range(args.repeat):

@@ -187,6 +187,12 @@ KALMIR_INLINE bool Missed(const StmtCode& s) {
 // fits. False for anything else, with nothing changed but `res`, which `@`
 // and `\` write and the general assignment then writes again alike.
 KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
+  // The plain evaluator takes a slot for each operand: where the stack has
+  // no room for them, the general assignment reports "Calculation stack
+  // full" at the same push.
+  if (int(I.calc.top) - int(s.expr->maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
+      I.opTop + s.expr->maxOps > int(I.ops.size()))
+    return false;
   LineInt x, y;
   if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
   if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||

@@ -73,17 +73,19 @@ uint64_t Word64(const uint8_t* p) {
   return w;
 }
 
-}  // namespace
+// The sums of the four lanes: s[k] is 1 + k plus lane k's words (word i is
+// in lane i mod 4), w[k] the sum of s[k] after each of its words. The bytes
+// are taken as whole 32-byte blocks, then a last block padded with zeros
+// (a whole zero block when the length is a multiple of 32).
+struct LaneSums {
+  uint64_t s[4], w[4];
+};
 
-uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
-  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
-  // always changes its lane's first sum, and the second sum weighs each word
-  // by its place, so words moved or swapped are seen too. Only additions,
-  // kept in registers: the loop runs at the speed of memory, which matters
-  // because melt reads the whole file before it changes anything.
-  uint64_t s0 = 1, s1 = 2, s2 = 3, s3 = 4, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
-  const uint8_t* p = bytes.data();
-  size_t n = bytes.size(), i = 0;
+// The blocks from `i` on, one at a time: the definition, and the tail of the
+// wider loops.
+void SumBlocks(const uint8_t* p, size_t n, size_t i, LaneSums& l) {
+  uint64_t s0 = l.s[0], s1 = l.s[1], s2 = l.s[2], s3 = l.s[3];
+  uint64_t w0 = l.w[0], w1 = l.w[1], w2 = l.w[2], w3 = l.w[3];
   for (; i + 32 <= n; i += 32) {
     s0 += Word64(p + i), w0 += s0;
     s1 += Word64(p + i + 8), w1 += s1;
@@ -91,14 +93,132 @@ uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
     s3 += Word64(p + i + 24), w3 += s3;
   }
   uint8_t last[32] = {};
-  std::memcpy(last, p + i, n - i);
+  if (n > i) std::memcpy(last, p + i, n - i);   // an empty span may have no data at all
   s0 += Word64(last), w0 += s0;
   s1 += Word64(last + 8), w1 += s1;
   s2 += Word64(last + 16), w2 += s2;
   s3 += Word64(last + 24), w3 += s3;
+  l = {{s0, s1, s2, s3}, {w0, w1, w2, w3}};
+}
+
+LaneSums StartSums() { return {{1, 2, 3, 4}, {0, 0, 0, 0}}; }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALMIR_CHECKSUM_VECTOR 1
+
+// The vector loops split the blocks into K interleaved streams: stream r
+// holds blocks r, r + K, r + 2K, ..., and each stream keeps Fletcher's two
+// sums of its own, starting at zero, with no sum waiting on another stream.
+// Over N = K * M blocks taken from the sums (s, w), block t (from 0) is
+// added to s once and to w N - t times. For block t = K i + r that weight
+// is K (M - i) - r, and a stream's second sum weighs its block i by M - i,
+// so with S[r], W[r] the sums of stream r:
+//   s' = s + sum S[r],   w' = w + N s + K sum W[r] - sum r S[r]   (mod 2^64).
+// A register of B blocks holds B neighbouring streams; four registers are
+// loaded each round, so K = 4 B.
+template <int B>
+struct Streams {
+  typedef uint64_t Reg __attribute__((vector_size(32 * B)));
+  static constexpr size_t kRound = 4 * 32 * B;   // bytes per round
+  static constexpr int K = 4 * B;
+
+  [[gnu::always_inline]] static inline size_t Sum(const uint8_t* p, size_t n, LaneSums& l) {
+    Reg s0 = {}, s1 = {}, s2 = {}, s3 = {}, w0 = {}, w1 = {}, w2 = {}, w3 = {};
+    size_t m = n / kRound;
+    for (size_t q = 0; q < m; ++q, p += kRound) {
+      Reg a, b, c, d;
+      std::memcpy(&a, p, sizeof a);
+      std::memcpy(&b, p + sizeof a, sizeof a);
+      std::memcpy(&c, p + 2 * sizeof a, sizeof a);
+      std::memcpy(&d, p + 3 * sizeof a, sizeof a);
+      s0 += a, s1 += b, s2 += c, s3 += d;
+      w0 += s0, w1 += s1, w2 += s2, w3 += s3;
+    }
+    uint64_t S[K][4], W[K][4];
+    const Reg* sums[4] = {&s0, &s1, &s2, &s3};
+    const Reg* seconds[4] = {&w0, &w1, &w2, &w3};
+    for (int g = 0; g < 4; ++g) {   // register g holds streams B g .. B g + B - 1
+      std::memcpy(S[B * g], sums[g], sizeof(Reg));
+      std::memcpy(W[B * g], seconds[g], sizeof(Reg));
+    }
+    uint64_t blocks = uint64_t(K) * m;
+    for (int k = 0; k < 4; ++k) {
+      uint64_t s = 0, w = 0, weighted = 0;
+      for (int r = 0; r < K; ++r) {
+        s += S[r][k];
+        w += W[r][k];
+        weighted += uint64_t(r) * S[r][k];
+      }
+      l.w[k] += blocks * l.s[k] + uint64_t(K) * w - weighted;
+      l.s[k] += s;
+    }
+    return m * kRound;
+  }
+};
+
+__attribute__((target("avx2"))) size_t SumBlocksAvx2(const uint8_t* p, size_t n, LaneSums& l) {
+  return Streams<1>::Sum(p, n, l);
+}
+
+__attribute__((target("avx512f"))) size_t SumBlocksAvx512(const uint8_t* p, size_t n,
+                                                          LaneSums& l) {
+  return Streams<2>::Sum(p, n, l);
+}
+
+// What the processor (and the system, which must save the registers) has.
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+bool HaveAvx512() {
+  static const bool have = __builtin_cpu_supports("avx512f");
+  return have;
+}
+#endif
+
+uint64_t Finish(size_t n, const LaneSums& l) {
   uint64_t h = Avalanche(uint64_t(n) * kPrime2);
-  for (uint64_t v : {s0, w0, s1, w1, s2, w2, s3, w3}) h = Avalanche(h ^ v);
+  for (int k = 0; k < 4; ++k) {
+    h = Avalanche(h ^ l.s[k]);
+    h = Avalanche(h ^ l.w[k]);
+  }
   return h;
+}
+
+}  // namespace
+
+uint64_t FreezeChecksum(std::span<const uint8_t> bytes) {
+  // Fletcher's two sums over 64-bit words, in four lanes: a changed word
+  // always changes its lane's first sum, and the second sum weighs each word
+  // by its place, so words moved or swapped are seen too. Only additions:
+  // the loop runs at the speed of memory (in vector registers where the
+  // processor has them), which matters because melt reads the whole file
+  // before it changes anything.
+  for (int registerBytes : {64, 32})
+    if (std::optional<uint64_t> sum = FreezeChecksumVector(bytes, registerBytes)) return *sum;
+  return FreezeChecksumPortable(bytes);
+}
+
+std::optional<uint64_t> FreezeChecksumVector(std::span<const uint8_t> bytes, int registerBytes) {
+#ifdef KALMIR_CHECKSUM_VECTOR
+  LaneSums l = StartSums();
+  size_t done = 0;
+  if (registerBytes == 64 && HaveAvx512()) done = SumBlocksAvx512(bytes.data(), bytes.size(), l);
+  else if (registerBytes == 32 && HaveAvx2()) done = SumBlocksAvx2(bytes.data(), bytes.size(), l);
+  else return std::nullopt;
+  SumBlocks(bytes.data(), bytes.size(), done, l);
+  return Finish(bytes.size(), l);
+#else
+  (void)bytes;
+  (void)registerBytes;
+  return std::nullopt;
+#endif
+}
+
+uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes) {
+  LaneSums l = StartSums();
+  SumBlocks(bytes.data(), bytes.size(), 0, l);
+  return Finish(bytes.size(), l);
 }
 
 std::vector<uint8_t> EncodeFreezeFile(const FreezeIdentity& id, const FrozenFile& contents) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,11 @@ FreezeFileCheck DecodeFreezeFile(std::span<const uint8_t> file, const FreezeIden
 // The 64-bit checksum of the file: any change of one 8-byte word is always
 // seen; other changes are missed with a chance of about 2^-64.
 uint64_t FreezeChecksum(std::span<const uint8_t> bytes);
+// The same sum without vector instructions: what FreezeChecksum computes
+// on a processor that lacks them.
+uint64_t FreezeChecksumPortable(std::span<const uint8_t> bytes);
+// The same sum by the vector loop with registers of 32 or 64 bytes, or
+// nothing where the processor lacks them. FreezeChecksum takes the widest.
+std::optional<uint64_t> FreezeChecksumVector(std::span<const uint8_t> bytes, int registerBytes);
 
 }  // namespace kalmir

@@ -16,14 +16,26 @@
 
 namespace kalmir {
 
+// An argument that is one plain operand (a scalar variable, a string or a
+// number literal) directly followed by "," or ")" (only ")" when `closing`,
+// which is then consumed) is pushed by the evaluator's operand reader
+// itself: the value, the stack and the TextPointer are what the whole
+// evaluator leaves, without looking up the argument's decoded form. Returns
+// false, having done nothing, for any other argument.
+bool QuickArgument(Interp& I, bool closing);
+
 // Evaluates an expression that ends at the first token that is neither an
 // operand nor an operator (normally "," or ")"), which is not consumed;
 // pushes its value.
-inline void EvalArgument(Interp& I) { EvalExpression(I); }
+inline void EvalArgument(Interp& I) {
+  if (!QuickArgument(I, false)) EvalExpression(I);
+}
 
 // Evaluates an expression closed by ")" and consumes the ")"; any other
 // terminator is "Syntax error". Pushes its value.
-inline void EvalLastArgument(Interp& I) { EvalParenthesised(I); }
+inline void EvalLastArgument(Interp& I) {
+  if (!QuickArgument(I, true)) EvalParenthesised(I);
+}
 
 // EvalArgument, then pops the value and reads it as a word: an integer
 // 0..65535 gives ok; any other value fails (a one-word negative integer
@@ -59,6 +71,28 @@ inline void TwoArguments(Interp& I) {
   ExpectComma(I);
   EvalLastArgument(I);
 }
+
+// ---- Arguments read where they stand ----------------------------------------------------
+// A handler that only reads a long argument (bitand(, bitcount(, len( ...)
+// need not copy it into its slot. When the argument is a long or
+// extra-long scalar variable directly followed by its terminator, its slot
+// is taken as the evaluator would take it (the same depth, the same
+// "Calculation stack full") but left unwritten, and `value` is the
+// variable itself; otherwise the argument is evaluated and `value` is its
+// slot. The result goes into `slot`, never into `value`.
+struct ArgumentView {
+  ValueRef value;
+  ValueRef slot;
+};
+// Like EvalLastArgument.
+ArgumentView ViewLastArgument(Interp& I);
+// Like TwoArguments. The first argument is read in place only when the
+// second is a plain operand, so that nothing can run (a user function, a
+// val( text) that changes the variable before the handler reads it.
+struct TwoViews {
+  ArgumentView a, b;
+};
+TwoViews ViewTwoArguments(Interp& I);
 
 // Three arguments a, b, c, the last closed by ")"; each stays in its slot.
 struct ThreeArguments {

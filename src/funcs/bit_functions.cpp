@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "funcs/arguments.h"
+#include "funcs/bit_kernels.h"
 
 namespace kalmir {
 
@@ -21,46 +22,26 @@ void SetIntegerLength(ValueRef v, size_t words) {
   Normalize(v);
 }
 
-// ---- Two operands, word by word --------------------------------------------------------
+// ---- Two operands ------------------------------------------------------------------------
 
-// d := d op s over `bytes` bytes (a multiple of 2), eight at a time: the
-// operations work on each bit alone, so the grouping cannot be seen.
-template <typename Op>
-void CombineBytes(uint8_t* d, const uint8_t* s, size_t bytes, Op op) {
-  size_t k = 0;
-  for (; k + 8 <= bytes; k += 8) {
-    uint64_t a, b;
-    std::memcpy(&a, d + k, 8);
-    std::memcpy(&b, s + k, 8);
-    a = op(a, b);
-    std::memcpy(d + k, &a, 8);
-  }
-  for (; k < bytes; k += 2) {
-    uint16_t a, b;
-    std::memcpy(&a, d + k, 2);
-    std::memcpy(&b, s + k, 2);
-    a = uint16_t(op(a, b));
-    std::memcpy(d + k, &a, 2);
-  }
-}
-
-// m op x for two non-negative integers, into m's slot. Beyond the shorter
-// operand, and gives zero words and or and xor the longer operand's words.
-template <typename Op>
-void Combine(Interp& I, bool keepLonger, Op op) {
-  TwoArguments(I);
-  ValueRef m = SecondValue(I), x = TopValue(I);
+// m op x for two non-negative integers, into the first argument's slot,
+// both read where they stand. Beyond the shorter operand, and gives zero
+// words and or and xor the longer operand's words.
+void Combine(Interp& I, BitOp op) {
+  TwoViews args = ViewTwoArguments(I);
+  ValueRef m = args.a.value, x = args.b.value, d = args.a.slot;
   RequireNonNegativeInteger(m);
   RequireNonNegativeInteger(x);
   size_t lm = m.len(), lx = x.len();
-  size_t common = std::min(lm, lx);
-  CombineBytes(m.data(), x.data(), 2 * common, op);
-  size_t words = common;
-  if (keepLonger) {
-    if (lx > lm) std::memcpy(m.data() + 2 * lm, x.data() + 2 * lm, 2 * (lx - lm));
+  size_t common = std::min(lm, lx), words = common;
+  CombineBits(op, d.data(), m.data(), x.data(), 2 * common);
+  if (op != BitOp::kAnd) {
+    ValueRef longer = lm > lx ? m : x;
     words = std::max(lm, lx);
+    if (longer.bytes() != d.bytes())
+      std::memcpy(d.data() + 2 * common, longer.data() + 2 * common, 2 * (words - common));
   }
-  SetIntegerLength(m, words);
+  SetIntegerLength(d, words);
   I.calc.Pop();
 }
 
@@ -142,8 +123,8 @@ size_t BitLength(ValueRef v) {
 }  // namespace
 
 void BitFunction(Interp& I) {
-  TwoArguments(I);
-  ValueRef n = SecondValue(I), x = TopValue(I);
+  TwoViews args = ViewTwoArguments(I);
+  ValueRef n = args.a.value, x = args.b.value;
   RequireInteger(n);
   RequireInteger(x);
   uint16_t bit = 0;
@@ -151,18 +132,18 @@ void BitFunction(Interp& I) {
     uint16_t k = n.isZero() ? 0 : n.word(1);
     if (k / 16u < x.len()) bit = (x.word(k / 16u + 1) >> (k % 16)) & 1;
   }
-  SetSmallInt(n, bit);
+  SetSmallInt(args.a.slot, bit);
   I.calc.Pop();
 }
 
 void BitandFunction(Interp& I) {
-  Combine(I, false, [](auto a, auto b) { return a & b; });
+  Combine(I, BitOp::kAnd);
 }
 void BitorFunction(Interp& I) {
-  Combine(I, true, [](auto a, auto b) { return a | b; });
+  Combine(I, BitOp::kOr);
 }
 void BitxorFunction(Interp& I) {
-  Combine(I, true, [](auto a, auto b) { return a ^ b; });
+  Combine(I, BitOp::kXor);
 }
 
 void BitsetFunction(Interp& I) { ChangeBit(I, BitChange::Set); }
@@ -170,19 +151,9 @@ void BitresetFunction(Interp& I) { ChangeBit(I, BitChange::Reset); }
 void BitreverseFunction(Interp& I) { ChangeBit(I, BitChange::Reverse); }
 
 void BitcountFunction(Interp& I) {
-  EvalLastArgument(I);
-  ValueRef x = TopValue(I);
-  RequireNonNegativeInteger(x);
-  const uint8_t* d = x.data();
-  size_t len = x.len(), k = 0;
-  unsigned count = 0;
-  for (; k + 4 <= len; k += 4) {
-    uint64_t w;
-    std::memcpy(&w, d + 2 * k, 8);
-    count += unsigned(std::popcount(w));
-  }
-  for (; k < len; ++k) count += unsigned(std::popcount(x.word(k + 1)));
-  SetSmallInt(x, uint16_t(count));
+  ArgumentView x = ViewLastArgument(I);
+  RequireNonNegativeInteger(x.value);
+  SetSmallInt(x.slot, uint16_t(CountBits(x.value.data(), 2 * size_t(x.value.len()))));
 }
 
 void SftFunction(Interp& I) {

@@ -114,6 +114,21 @@ SearchArgs ReadSearchArgs(Interp& I) {
   return a;
 }
 
+// The 1-based position of the first t[0..lt) in s[0..ls) at or after
+// `start` (0: none); 1 <= lt <= ls - start. The candidates are the places
+// of t's first byte, found by memchr.
+size_t FindBytes(const uint8_t* s, size_t ls, size_t start, const uint8_t* t, size_t lt) {
+  const uint8_t* p = s + start;
+  const uint8_t* last = s + (ls - lt);  // the last place a match can start
+  while (p <= last) {
+    p = static_cast<const uint8_t*>(std::memchr(p, t[0], size_t(last - p) + 1));
+    if (!p) return 0;
+    if (std::memcmp(p + 1, t + 1, lt - 1) == 0) return size_t(p - s) + 1;
+    ++p;
+  }
+  return 0;
+}
+
 // Writes the 1-based position (0: none) over the first argument's slot.
 void FinishSearch(Interp& I, const SearchArgs& a, size_t position) {
   ValueRef result(I.mem.ds(I.calc.above(a.slots - 1)));
@@ -189,8 +204,8 @@ void MidAssignment(Interp& I) {
 }
 
 void LenFunction(Interp& I) {
-  EvalLastArgument(I);
-  ValueRef v = TopValue(I);
+  ArgumentView arg = ViewLastArgument(I);
+  ValueRef v = arg.value;
   uint16_t n;
   switch (v.type()) {
     case kTypeInteger:
@@ -209,18 +224,14 @@ void LenFunction(Interp& I) {
     default:
       Raise(ErrorCode::IllegalParameter);
   }
-  SetSmallInt(v, n);
+  SetSmallInt(arg.slot, n);
 }
 
 void InstrFunction(Interp& I) {
   SearchArgs a = ReadSearchArgs(I);
   size_t ls = StringByteCount(a.s), lt = StringByteCount(a.t);
   size_t found = 0;
-  if (a.start < ls && lt <= ls - a.start) {
-    const uint8_t* s = a.s.data();
-    const uint8_t* hit = std::search(s + a.start, s + ls, a.t.data(), a.t.data() + lt);
-    if (hit != s + ls) found = size_t(hit - s) + 1;
-  }
+  if (a.start < ls && lt <= ls - a.start) found = FindBytes(a.s.data(), ls, a.start, a.t.data(), lt);
   FinishSearch(I, a, found);
 }
 

@@ -34,15 +34,20 @@ FileError RenameNoReplace(const std::string& from, const std::string& to) {
   return FileError::None;
 }
 
-FileError OpenRegularFileForReading(const std::string& path, int* fd) {
-  *fd = -1;
-  // Looked at before opening, so that no device is opened at all, and again
-  // on the open file, which is what is read.
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return FileError::NotAFile;
+namespace {
+
+// Clears the O_NONBLOCK an open was made with, for the reads and writes
+// that follow. The open set no other flag that F_SETFL changes (append,
+// async, direct, noatime), so the new flags are known without asking.
+void ClearNonBlocking(int fd) { (void)fcntl(fd, F_SETFL, 0); }
+
+// Opens for reading a path that was just looked at and found to be a
+// regular file, so that no device is opened at all; the open file is looked
+// at again, because it is what is read.
+FileError OpenLookedAtFileForReading(const std::string& path, int* fd) {
   int f = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (f < 0) return FileErrorFromErrno(errno);
+  struct stat st;
   FileError e = FileError::None;
   if (fstat(f, &st) != 0) e = FileErrorFromErrno(errno);
   else if (!S_ISREG(st.st_mode)) e = FileError::NotAFile;
@@ -50,10 +55,19 @@ FileError OpenRegularFileForReading(const std::string& path, int* fd) {
     close(f);
     return e;
   }
-  int flags = fcntl(f, F_GETFL);
-  if (flags >= 0) (void)fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+  ClearNonBlocking(f);
   *fd = f;
   return FileError::None;
+}
+
+}  // namespace
+
+FileError OpenRegularFileForReading(const std::string& path, int* fd) {
+  *fd = -1;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return FileError::NotAFile;
+  return OpenLookedAtFileForReading(path, fd);
 }
 
 int DosFiles::Fd(FileHandle h) const {
@@ -86,10 +100,8 @@ bool WaitsForOtherSide(int fd) {
   return fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
-bool IsReadOnly(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
-}
+// From what the lookup of the name found: it has just looked.
+bool IsReadOnly(const HostName& h) { return !(h.mode & S_IWUSR); }
 
 }  // namespace
 
@@ -101,12 +113,13 @@ FileError DosFiles::Open(std::string_view name, OpenMode mode, FileHandle* handl
   std::string path = h.path();
   int fd = -1;
   if (mode == OpenMode::Read) {
-    e = OpenRegularFileForReading(path, &fd);
+    if (!S_ISREG(h.mode)) return FileError::NotAFile;
+    e = OpenLookedAtFileForReading(path, &fd);
     if (e != FileError::None) return e;
     return Adopt(fd, handle);
   }
   if (h.isDirectory) return FileError::AccessDenied;
-  if (IsReadOnly(path)) return FileError::AccessDenied;
+  if (IsReadOnly(h)) return FileError::AccessDenied;
   // The open never waits, and a FIFO (or a socket), whose reads and writes
   // would wait for another side that never comes, is no file to write.
   fd = open(path.c_str(), (mode == OpenMode::Write ? O_WRONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
@@ -115,8 +128,7 @@ FileError DosFiles::Open(std::string_view name, OpenMode mode, FileHandle* handl
     close(fd);
     return FileError::NotAFile;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  ClearNonBlocking(fd);
   return Adopt(fd, handle);
 }
 
@@ -127,7 +139,7 @@ FileError DosFiles::Create(std::string_view name, FileHandle* handle) {
   if (e != FileError::None) return e;
   if (h.leaf.empty() || h.isDirectory) return FileError::AccessDenied;
   std::string path = h.path();
-  if (h.exists && IsReadOnly(path)) return FileError::AccessDenied;
+  if (h.exists && IsReadOnly(h)) return FileError::AccessDenied;
   ++writeGeneration_;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return FileErrorFromErrno(errno);
@@ -135,8 +147,7 @@ FileError DosFiles::Create(std::string_view name, FileHandle* handle) {
     close(fd);
     return FileError::NotAFile;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  ClearNonBlocking(fd);
   return Adopt(fd, handle);
 }
 
@@ -222,7 +233,7 @@ FileError DosFiles::Delete(std::string_view name) {
   if (e != FileError::None) return e;
   if (h.isDirectory) return FileError::AccessDenied;
   std::string path = h.path();
-  if (IsReadOnly(path)) return FileError::AccessDenied;
+  if (IsReadOnly(h)) return FileError::AccessDenied;
   if (unlink(path.c_str()) != 0) return FileErrorFromErrno(errno);
   return FileError::None;
 }

@@ -90,12 +90,13 @@ std::string DriveTable::CurrentHostDirectory() const {
 }
 
 FileError FindEntryIgnoringCase(const std::string& dirPath, std::string_view name,
-                                std::string* actual, bool* isDirectory) {
+                                std::string* actual, bool* isDirectory, mode_t* mode) {
   struct stat st;
   std::string exact = JoinHostPath(dirPath, name);
   if (stat(exact.c_str(), &st) == 0) {
     actual->assign(name);
     *isDirectory = S_ISDIR(st.st_mode);
+    if (mode != nullptr) *mode = st.st_mode;
     return FileError::None;
   }
   if (errno != ENOENT) return FileErrorFromErrno(errno);
@@ -109,10 +110,15 @@ FileError FindEntryIgnoringCase(const std::string& dirPath, std::string_view nam
     if (!found || n < std::string_view(*actual)) actual->assign(n);
     found = true;
   }
+  // The entry found is looked at through the directory just read, with no
+  // second walk down its path.
+  int err = 0;
+  if (found && fstatat(dirfd(dir), actual->c_str(), &st, 0) != 0) err = errno;
   closedir(dir);
   if (!found) return FileError::NotFound;
-  if (stat(JoinHostPath(dirPath, *actual).c_str(), &st) != 0) return FileErrorFromErrno(errno);
+  if (err != 0) return FileErrorFromErrno(err);
   *isDirectory = S_ISDIR(st.st_mode);
+  if (mode != nullptr) *mode = st.st_mode;
   return FileError::None;
 }
 
@@ -142,9 +148,11 @@ FileError DriveTable::Resolve(std::string_view dosName, Lookup mode, HostName* o
   out->writtenLeaf.clear();
   out->exists = true;
   out->isDirectory = true;
+  out->mode = 0;
   if (leaf.empty()) {
     struct stat st;
     if (stat(out->dirPath.c_str(), &st) != 0) return FileErrorFromErrno(errno);
+    out->mode = st.st_mode;
     return FileError::None;
   }
   if (mode == Lookup::Pattern) {
@@ -159,7 +167,8 @@ FileError DriveTable::Resolve(std::string_view dosName, Lookup mode, HostName* o
     return FileError::NotFound;  // only dots ("..." less one is "..") or a pattern
   }
   out->writtenLeaf = leaf;
-  FileError e = FindEntryIgnoringCase(out->dirPath, leaf, &out->leaf, &out->isDirectory);
+  FileError e =
+      FindEntryIgnoringCase(out->dirPath, leaf, &out->leaf, &out->isDirectory, &out->mode);
   if (e == FileError::NotFound) {
     out->leaf = std::move(leaf);  // a new file takes the name as written
     out->exists = false;

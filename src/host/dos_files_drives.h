@@ -5,6 +5,8 @@
 // case, so that an existing file is always reached under its own spelling.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -33,6 +35,7 @@ struct HostName {
   std::string writtenLeaf;        // the last component as the DOS name spells it
   bool exists = false;            // the leaf exists (or, with no leaf, the directory does)
   bool isDirectory = false;       // what exists is a directory
+  mode_t mode = 0;                // its st_mode as the lookup found it (when it exists)
 
   std::string path() const;       // the host path of the whole name
 };
@@ -78,9 +81,10 @@ class DriveTable {
 
 // Finds `name` in the host directory `dirPath` ignoring case: an exact match
 // first, else the first case-insensitive match in byte order. On success
-// `actual` holds the entry's own name.
+// `actual` holds the entry's own name (and `mode`, when given, its st_mode).
 FileError FindEntryIgnoringCase(const std::string& dirPath, std::string_view name,
-                                std::string* actual, bool* isDirectory);
+                                std::string* actual, bool* isDirectory,
+                                mode_t* mode = nullptr);
 
 std::string JoinHostPath(const std::string& dir, std::string_view leaf);
 

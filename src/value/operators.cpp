@@ -100,10 +100,11 @@ bool IsOperatorToken(uint8_t t) {
 
 void ApplyArithmetic(Interp& I, uint8_t t, ValueRef a, ValueRef b) {
   if (((a.header() | b.header()) & kTypeMask) == 0) return IntegerOperator(I, t, a, b);
+  // Joining strings (s = s + "a" in a loop) is told apart before the number types.
+  if (t == tok::kPlus && a.type() == kTypeString && b.type() == kTypeString)
+    return Concatenate(a, b);
   if (!IsOperatorToken(t)) Raise(ErrorCode::SyntaxError);
   if (IsNumber(a) && IsNumber(b)) return NumberOperator(I, t, a, b);
-  if (a.type() == kTypeString && b.type() == kTypeString && t == tok::kPlus)
-    return Concatenate(a, b);
   if (a.type() == kTypePacked && t == tok::kPlus) return PackedAppend(a, b);
   if (IsPolynomial(a) || IsPolynomial(b)) return PolynomialOperator(I, t, a, b);
   Raise(ErrorCode::IllegalParameter);

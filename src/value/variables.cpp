@@ -279,13 +279,6 @@ uint16_t EvalIndex(Interp& I, uint16_t maxIndex) {
 
 }  // namespace
 
-WordResult EvalWordIndex(Interp& I) {
-  EvalExpression(I);
-  WordResult w = ValueAsWord(TopValue(I));
-  I.calc.Pop();
-  return w;
-}
-
 void ResolveVariableInto(Interp& I, VarLocation& loc) {
   const uint8_t* ref = I.mem.ds(I.tp);
   uint8_t cls = ref[0];
@@ -427,9 +420,7 @@ void DimensionArray(Interp& I, uint16_t entry, int d, const uint16_t* maxIndex) 
 int ReadArrayBounds(Interp& I, uint16_t* bounds) {
   int d = 0;
   for (;;) {
-    EvalExpression(I);
-    WordResult w = ValueAsWord(TopValue(I));
-    I.calc.Pop();
+    WordResult w = EvalWordIndex(I);
     if (!w.ok || w.value == 0xFFFF) Raise(ErrorCode::IllegalArrayIndex);
     bounds[d++] = w.value;
     if (PeekItem(I) != tok::kComma || d == 3) break;

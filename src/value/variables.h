@@ -16,6 +16,7 @@
 #include "value/eval.h"
 #include "value/interp.h"
 #include "value/value.h"
+#include "value/word_index.h"
 
 namespace kalmir {
 
@@ -67,10 +68,6 @@ void StoreValue(Interp& I, const VarLocation& loc, ValueRef v);
 // At the operator of a compound assignment `op =`: its token (and the
 // TextPointer after the "="); otherwise 0 and the pointer is unchanged.
 uint8_t CompoundOperator(Interp& I);
-
-// Evaluates an expression (small integer ones without the calculation
-// stack) and pops it, as a word: an integer 0..65535 gives ok.
-WordResult EvalWordIndex(Interp& I);
 
 // The statement that starts with a variable reference: `v = x` and `v op= x`,
 // entered at the reference.

@@ -68,6 +68,57 @@ def bit_cases(rng, count):
     return cases
 
 
+# Word counts at the edges of the loops: a limb is four words, a vector
+# sixteen; 540 is the largest value.
+EDGE_WORDS = [1, 3, 4, 5, 15, 16, 17, 33, 539, 540]
+
+
+def with_words(rng, words):
+    """A random magnitude of exactly `words` words."""
+    return rng.getrandbits(16 * words) | (1 << (16 * words - 1))
+
+
+def argument_form_cases(rng):
+    """bitand(, bitor(, bitxor( on operands of the edge lengths, each pair
+    shorter-longer, longer-shorter and equal, with the arguments in the
+    forms the functions read differently: variables read where they stand,
+    evaluated expressions, a variable whose second argument is not a plain
+    operand; both operands must come through unchanged."""
+    ops = [("bitand", lambda a, b: a & b), ("bitor", lambda a, b: a | b),
+           ("bitxor", lambda a, b: a ^ b)]
+    forms = ["%s(x#,y#);x#;y#", "%s(x#+0,y#)", "%s(x#,(y#))", "%s((x#),y#+0)"]
+    cases = []
+    for lx in EDGE_WORDS:
+        for ly in sorted({lx, 1, 17, 540}):
+            x, y = with_words(rng, lx), with_words(rng, ly)
+            setup = set_integer("x#", x) + set_integer("y#", y)
+            for name, f in ops:
+                for k, form in enumerate(forms):
+                    want = nums(f(x, y), x, y) if k == 0 else nums(f(x, y))
+                    cases.append((setup, "print " + form % name, want))
+                    setup = []
+            cases.append(([], "print bitcount(x#);bitcount(x#+0);len(x#);x#",
+                          nums(bin(x).count("1"), bin(x).count("1"), x.bit_length(), x)))
+            cases.append(([], "print bitand(x#,x#);bitxor(x#,x#);bitor(x#,x#)", nums(x, 0, x)))
+    # A negative operand in either place, read in place or evaluated.
+    x, y = with_words(rng, 17), with_words(rng, 540)
+    setup = set_integer("x#", -x) + set_integer("y#", y)
+    for name, _ in ops:
+        for line in ("print %s(x#,y#)", "print %s(y#,x#)", "print %s(y#+0,x#)"):
+            cases.append((setup, line % name, IP))
+            setup = []
+    cases.append(([], "print bitcount(x#)", IP))
+    # bit( with its position in a long, a short and an extra-long variable.
+    y = with_words(rng, 540)
+    for n in (0, 15, 16, 8639):
+        cases.append((set_integer("y#", y) + ["n=%d:m%%=%d:k#=%d" % (n, n, n)],
+                      "print bit(n,y#);bit(m%,y#);bit(k#,y#)", nums(*([(y >> n) & 1] * 3))))
+    # Long variables (of W words) read in place.
+    cases.append((["a=12345:b=678"], "print bitand(a,b);bitor(a,b);bitxor(a,b);bitcount(a)",
+                  nums(12345 & 678, 12345 | 678, 12345 ^ 678, bin(12345).count("1"))))
+    return cases
+
+
 def shift_cases(rng, count):
     cases = []
     for _ in range(count):
@@ -90,6 +141,7 @@ def main():
     kalmir = kalmir_path()
     rng = random.Random(20240519)
     check("bit functions, random integers", kalmir, bit_cases(rng, 150))
+    check("bit functions, argument forms", kalmir, argument_form_cases(rng))
     check("sft(, random integers", kalmir, shift_cases(rng, 400))
     edges = [(set_integer("x#", x), "print sft(x#,%d)" % n, sft(x, n))
              for x in (1, -1, 65535, (1 << LIMIT_BITS) - 1, 1 << (LIMIT_BITS - 1))

@@ -132,6 +132,62 @@ Illegal parameter
 Syntax error 
 Syntax error 
 
+=== an index is any expression whose value is a one-word integer, in a program or typed
+%args --quiet
+10 dim ema(3):dim ema(1;3,2):for k=0 to 3:ema(k)=10+k:next
+20 i%=3:n%=-3:i=3:m=-1:w=65536:x=2^100:y#=3
+30 print ema(i%);ema(y#);ema(i);ema(3);ema(0);ema(-n%);ema((i));ema(i-2);ema(i*2^70\2^70)
+40 print ema(i or 0);ema(2+1);ema(i%,0);ema(1;i,2)+ema(1;2,i-1)
+50 ema(1;i,i-1)=5:ema(1;2,2)=ema(1;i,2)+1:ema(ema(1;0,0))=1:print ema(1;3,2);ema(1;2,2);ema(0)
+run
+print ema(n%)
+print ema(m)
+print ema(w)
+print ema(x)
+print ema((x))
+print ema(1//2)
+print ema(2/1)
+print ema(3.0)
+print ema(1#i)
+print ema(i-4)
+print ema(4)
+print ema(1;i,3)
+print ema(1;i)
+ema(i,1)=0
+print ema(i
+---
+ 13  13  13  13  10  13  13  11  13 
+ 11  13  13  0 
+ 5  6  1 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Illegal parameter 
+Syntax error 
+
+=== reading an index takes an operator-stack byte, even for a lone variable
+%args --quiet
+dim ema(3):ema(3)=7:i=3
+print (((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((ema(i))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))
+print (((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((ema(3;i))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))
+print ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((ema(i)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))
+print ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((ema(3)))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))
+---
+ 7 
+Undefined array/variable 
+Calculation stack full 
+Calculation stack full 
+
 === the arrays share the memory of the EMS handle; a failed dim leaves nothing behind
 %args --quiet --ems=1024
 dim ema(1023)

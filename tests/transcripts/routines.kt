@@ -351,3 +351,13 @@ run
 Break in 110
 return
 Cannot do in 100 
+
+=== a function recursing through an expression fills the calculation stack at the assignment that needs the slots
+%args --quiet
+100 *f: d=d+1
+130 = 1 + .f
+print .f
+print d
+---
+Calculation stack full in 100 
+ 49 

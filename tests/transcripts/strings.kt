@@ -101,3 +101,30 @@ OK
 print getenv("KT=X")
 Illegal parameter 
 
+
+=== arguments are taken in their order: a routine in a later one runs after the earlier are read
+10 a#=12:s="abcde"
+20 print bitand(a#,.g);bitor(a#,.g);a#
+30 print instr(s,.t);s
+40 end
+100 *g: a#=7: return(3)
+110 *t: s="cdxx": return("cd")
+run
+print mid("abcde",2,3);len("");len("x");instr("abcabd","abd");bitcount(0x0f0f)
+print len("abc
+---
+10 a#=12:s="abcde"
+20 print bitand(a#,.g);bitor(a#,.g);a#
+30 print instr(s,.t);s
+40 end
+100 *g: a#=7: return(3)
+110 *t: s="cdxx": return("cd")
+run
+ 0  7  7 
+ 3 cdxx
+OK 
+print mid("abcde",2,3);len("");len("x");instr("abcabd","abd");bitcount(0x0f0f)
+bcd 0  1  4  8 
+OK 
+print len("abc
+Syntax error 

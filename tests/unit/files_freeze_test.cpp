@@ -107,6 +107,54 @@ TEST(FreezeChecksum, AnyChangedWordChangesIt) {
   EXPECT_NE(FreezeChecksum(padded), sum);
 }
 
+TEST(FreezeChecksum, TheVectorLoopSumsAsTheWordLoopDoes) {
+  // Every length around the loops' steps (blocks of 32 bytes, rounds of
+  // 128), at every alignment, and a large file; bytes of 0xFF make every
+  // lane's sums wrap.
+  std::mt19937_64 rng(11);
+  std::vector<uint8_t> bytes(500000 + 8);
+  for (uint8_t& b : bytes) b = uint8_t(rng());
+  std::vector<uint8_t> ones(1000, 0xFF);
+  for (size_t n = 0; n <= 700; ++n) {
+    for (size_t at = 0; at < 8; ++at) {
+      std::span<const uint8_t> s(bytes.data() + at, n);
+      ASSERT_EQ(FreezeChecksum(s), FreezeChecksumPortable(s)) << n << " at " << at;
+    }
+    std::span<const uint8_t> s(ones.data(), n);
+    ASSERT_EQ(FreezeChecksum(s), FreezeChecksumPortable(s)) << n;
+  }
+  std::span<const uint8_t> large(bytes.data() + 3, 497007);
+  EXPECT_EQ(FreezeChecksum(large), FreezeChecksumPortable(large));
+}
+
+TEST(FreezeChecksum, EachVectorWidthSumsAsTheWordLoopDoes) {
+  // FreezeChecksum takes only the widest loop: the narrower one is checked
+  // here on its own. Lengths around rounds of 128 and 256 bytes, the last
+  // block whole or cut, at odd and even starts; 0xFF bytes wrap every sum.
+  std::mt19937_64 rng(13);
+  std::vector<uint8_t> bytes(1100 + 8);
+  for (uint8_t& b : bytes) b = uint8_t(rng());
+  std::vector<uint8_t> ones(1100, 0xFF);
+  int widths = 0;
+  for (int registerBytes : {32, 64}) {
+    if (!FreezeChecksumVector({}, registerBytes)) continue;
+    ++widths;
+    for (size_t n = 0; n <= 1100; ++n) {
+      for (size_t at : {0, 3}) {
+        std::span<const uint8_t> s(bytes.data() + at, n);
+        ASSERT_EQ(FreezeChecksumVector(s, registerBytes), FreezeChecksumPortable(s))
+            << registerBytes << ": " << n << " at " << at;
+      }
+      std::span<const uint8_t> s(ones.data(), n);
+      ASSERT_EQ(FreezeChecksumVector(s, registerBytes), FreezeChecksumPortable(s))
+          << registerBytes << ": " << n;
+    }
+  }
+#if defined(__x86_64__)
+  EXPECT_GE(widths, 1);   // every x86-64 processor we run on has AVX2
+#endif
+}
+
 // ---- The record -------------------------------------------------------------------------
 
 class FreezeStateTest : public testing::InterpTest {

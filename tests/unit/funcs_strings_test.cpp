@@ -90,6 +90,8 @@ TEST_F(StringsTest, InstrAndInstr2) {
                  {"instr(3, \"abc\", \"c\")", 3}, {"instr(4, \"abc\", \"c\")", 0},
                  {"instr(2^20, \"abc\", \"c\")", 0}, {"instr(\"\", \"a\")", 0},
                  {"instr(2, \"aaa\", \"aa\")", 2}, {"instr(3, \"aaa\", \"aa\")", 0},
+                 {"instr(\"xxxxy\", \"xy\")", 4}, {"instr(2, \"abab\", \"ab\")", 3},
+                 {"instr(\"ab\" + chr(0) + \"ab\", chr(0) + \"a\")", 3},
                  {"instr2(\"hello\", \"lo\")", 3}, {"instr2(4, \"hello\", \"hx\")", 0},
                  {"instr2(5, \"hello\", \"o\")", 5}, {"instr2(\"hello\", \"xyz\")", 0}})
     EXPECT_EQ(EvalLong(c.expr), c.want) << c.expr;

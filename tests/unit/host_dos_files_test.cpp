@@ -374,6 +374,32 @@ TEST_F(DosFilesTest, ReadOnlyAttribute) {
   EXPECT_EQ(f.SetAttributes("prog.km", 0), FileError::NotFound);
 }
 
+// The kind and the permission bits an open checks come from the lookup of
+// the name: they hold for the exact spelling and for one found by a scan.
+TEST_F(DosFilesTest, KindAndWriteProtectionHoldUnderEverySpelling) {
+  WriteHostFile(start_ / "LOCKED.TXT", "kept");
+  fs::permissions(start_ / "LOCKED.TXT", fs::perms(0444));
+  fs::create_directory(start_ / "SUB.DIR");
+  DosFiles& f = Files();
+  for (const char* name : {"LOCKED.TXT", "locked.txt"}) {
+    FileHandle h = kNoHandle;
+    EXPECT_EQ(f.Open(name, OpenMode::ReadWrite, &h), FileError::AccessDenied) << name;
+    EXPECT_EQ(f.Open(name, OpenMode::Write, &h), FileError::AccessDenied) << name;
+    EXPECT_EQ(f.Create(name, &h), FileError::AccessDenied) << name;
+    EXPECT_EQ(f.Delete(name), FileError::AccessDenied) << name;
+    EXPECT_EQ(ReadAll(f, name), "kept") << name;
+  }
+  for (const char* name : {"SUB.DIR", "sub.dir"}) {
+    FileHandle h = kNoHandle;
+    EXPECT_EQ(f.Open(name, OpenMode::Read, &h), FileError::NotAFile) << name;
+    EXPECT_EQ(f.Open(name, OpenMode::ReadWrite, &h), FileError::AccessDenied) << name;
+  }
+  fs::permissions(start_ / "LOCKED.TXT", fs::perms(0644));
+  FileHandle h = kNoHandle;
+  ASSERT_EQ(f.Open("locked.txt", OpenMode::ReadWrite, &h), FileError::None);
+  f.Close(h);
+}
+
 TEST_F(DosFilesTest, Rename) {
   WriteHostFile(start_ / "PROG.KM", "p");
   WriteHostFile(start_ / "OTHER.KM", "o");
