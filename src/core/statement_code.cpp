@@ -190,9 +190,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   // The plain evaluator takes a slot for each operand: where the stack has
   // no room for them, the general assignment reports "Calculation stack
   // full" at the same push.
-  if (int(I.calc.top) - int(s.expr->maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + s.expr->maxOps > int(I.ops.size()))
-    return false;
+  if (!small::HasRoom(I, *s.expr, I.calc.top)) return false;
   LineInt x, y;
   if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
   if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||
@@ -208,6 +206,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
 // left but the values' own.
 template <uint8_t Op, Src A, Src B>
 KALMIR_INLINE bool AssignShape(Interp& I, ImageView img, const StmtCode& s) {
+  if (!small::HasRoom(I, *s.expr, I.calc.top)) return false;  // as AssignSmall
   Operand a = s.fa, b = s.fb;
   a.src = A;
   b.src = B;
@@ -630,9 +629,7 @@ bool IsDivision(uint8_t t) { return t == tok::kMod || t == tok::kIdiv; }
 // does what the statement loop does).
 bool ProgramForm(const Interp& I, ImageView img, const ExprCode& c, LoopRun& r, LoopOp* ops,
                  int& used) {
-  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()) || used + c.opCount > kMaxLoopOps)
-    return false;
+  if (!small::HasRoom(I, c, I.calc.top) || used + c.opCount > kMaxLoopOps) return false;
   r.firstOp = uint8_t(used);
   r.mayStop = false;
   for (uint16_t k = 0; c.ops[k].kind != OpKind::kEnd; ++k) {
@@ -663,7 +660,10 @@ void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* 
   r.targetShort = c.cls == tok::kVarShort;
   r.target = r.targetShort ? word : img.para(Memory::load16(word));
   r.capacity = TargetCapacity(I, c);
-  if (c.small) {
+  // The stacks stay as they are while the loop runs: their room for the
+  // slots the plain evaluator takes is checked once (without it the step
+  // keeps its line form, which leaves the statement to the general path).
+  if (c.small && small::HasRoom(I, *c.expr, I.calc.top)) {
     r.kind = LoopRun::kAssign;
     r.op = c.fop;
     r.mayStop = IsDivision(c.fop);
@@ -673,7 +673,7 @@ void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* 
   }
   // A program whose values went past 64 bits runs by its line form, on
   // the wider numbers.
-  if (c.wide || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
+  if (c.wide || !c.program || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
   r.kind = LoopRun::kAssignProgram;
   r.op = c.token;
   r.mayStop |= IsDivision(c.token);

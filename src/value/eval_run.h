@@ -29,6 +29,16 @@ struct Held {
 // words) as signed 128-bit numbers.
 using SmallInt = __int128;
 
+namespace small {
+// Whether the stacks have the room the code needs at the calculation-stack
+// top `top`: where they have not, the plain evaluator reports "Calculation
+// stack full" at the same push.
+inline bool HasRoom(const Interp& I, const ExprCode& c, uint16_t top) {
+  return int(top) - int(c.maxDepth) * int(mm::kSlotBytes) >= int(I.calc.limit) &&
+         I.opTop + c.maxOps <= int(I.ops.size());
+}
+}  // namespace small
+
 enum class ExprOutcome : uint8_t {
   kNoRoom,     // the stacks lack the room the code needs: nothing done, run it plain
   kSmall,      // the value is Small(firstEntry): every value on the way was a small integer
@@ -42,9 +52,7 @@ class ExprRunner {
   ExprRunner(Interp& I, uint16_t base) : I(I), img(I.mem.view()), base_(base) {}
 
   ExprOutcome Run(const ExprCode& c) {
-    if (int(base_) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-        I.opTop + c.maxOps > int(I.ops.size()))
-      return ExprOutcome::kNoRoom;
+    if (!small::HasRoom(I, c, base_)) return ExprOutcome::kNoRoom;
     CheckDecodedExpression(I, c);
     int from = 0;
     if (c.smallMisses < kSmallMissLimit || (++c.smallMisses & 63) == 0) {
@@ -325,9 +333,7 @@ template <class N>
 template <class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
                                               N* entries) {
-  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()))
-    return false;
+  if (!HasRoom(I, c, I.calc.top)) return false;
   for (const ExprOp* op = c.ops;; ++op) {
     N a, b;
     switch (op->kind) {
