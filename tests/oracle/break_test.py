@@ -54,7 +54,7 @@ def main():
     # And inside a `while` loop of lines of their own, which runs from its
     # `wend` the same way.
     rc, out = run(args.kalmir, "10 i=0\n20 while i<3*10^8\n30 i=i+1\n40 wend\n50 print i\n",
-                  "print i>0\ncont\n")
+                  "print i>0\ni=299999990\ncont\n")
     if (rc != 0 or not re.search(r"Break in (20|30|40)\n", out) or " 1 \n" not in out or
             " 300000000 \n" not in out):
         failures.append("Ctrl-C did not break the while loop resumably: %r" % out)
