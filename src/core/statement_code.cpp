@@ -44,7 +44,7 @@ struct LoopCode {
   Step steps[kMaxSteps];
   Step close;  // the `next` that closes the loop, with the `:` items before it
   // Runs in a row that left at a step that had to go through its run.
-  mutable uint8_t misses = 0;
+  mutable uint16_t misses = 0;
 };
 
 namespace {
@@ -555,7 +555,7 @@ KALMIR_INLINE const LoopCode* LoopOf(Interp& I, const StmtCode& next, const Stmt
 // Whether to run a body as its decoded loop: not while it keeps leaving at
 // a step that must go through its run, but now and then.
 KALMIR_INLINE bool TryLoop(const Interp& I, const LoopCode& L) {
-  return !I.trace.on && (L.misses < 4 || (++L.misses & 63) == 0);
+  return !I.trace.on && (L.misses < 4 || (++L.misses & 1023) == 0);
 }
 
 // An operand or a target as a decoded loop runs it: where it is in the
@@ -1239,6 +1239,13 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
       case StmtKind::kNext:
         s = RunNext(I, *s);
         continue;
+      case StmtKind::kAssign:
+        if (s->small) {  // a small shape has a run of its own
+          s = s->run(I, *s);
+          break;
+        }
+        s = s->program && AssignProgram(I, img, *s) ? Next(I, *s) : RunAssign(I, *s);
+        break;
       case StmtKind::kIf: {
         bool fixed;
         s = ConditionHolds(I, img, *s, fixed) ? (fixed ? Next(I, *s) : nullptr)
