@@ -407,6 +407,7 @@ void RegisterAll() {
     RegisterMpnPair(MpnOp::DivQR, 2 * w, w);
     RegisterMpnPair(MpnOp::Mod, 2 * w, w);
   }
+  RegisterMpnPair(MpnOp::DivQR, 540, 20);  // the kernel under "divmod 540x20w"
   for (bool sq : {false, true}) {
     for (bool k : {false, true}) {
       std::string name = std::string("mpn ") + (sq ? "sqr " : "mul ") + (k ? "karatsuba" : "basecase");

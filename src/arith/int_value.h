@@ -70,19 +70,41 @@ inline void StoreSmall128(ValueRef v, DLimb x, uint16_t bits) {
   v.setHeader(uint16_t(bits | (4 + WordsOf(hi))));
 }
 
+// Loads len >= 1 words of magnitude into LimbsForWords(len) limbs, the spare
+// words of the top limb zero; returns the limb count. Inline, as one copy: at
+// the lengths of a product's operands the call and the loop of the
+// word-array routine cost as much as the copy.
+inline size_t LoadLimbs(const uint8_t* words, unsigned len, Limb* out) {
+  if (len == 0) __builtin_unreachable();
+  if constexpr (std::endian::native == std::endian::little) {
+    size_t n = LimbsForWords(len);
+    out[n - 1] = 0;
+    CopyWordBytes(reinterpret_cast<uint8_t*>(out), words, 2 * size_t(len));
+    return n;
+  } else {
+    return LoadWords(words, len, out);
+  }
+}
+
 // Loads a value's magnitude into limbs; a stored length above the calculation
 // limit is "Overflow" (so no corrupt header can overrun a buffer).
 inline size_t LoadMag(ValueRef v, Limb* out) {
   unsigned len = v.len();
   if (len > kMaxWords) Raise(ErrorCode::Overflow);
-  return LoadWords(v.data(), len, out);
+  return len == 0 ? 0 : LoadLimbs(v.data(), len, out);
+}
+
+// The words of the normalised number in n limbs (inline WordCount).
+inline size_t WordsOfLimbs(const Limb* m, size_t n) {
+  while (n > 0 && m[n - 1] == 0) --n;
+  return n == 0 ? 0 : 4 * (n - 1) + WordsOf(m[n - 1]);
 }
 
 // Writes the magnitude in n limbs, minus its lowest `skip` words, as the
 // value's data with the given sign and type bits: "Overflow" above 540 words,
 // the typeless zero when nothing is left.
 inline void StoreMag(ValueRef v, const Limb* m, size_t n, uint16_t bits, size_t skip = 0) {
-  size_t w = WordCount(m, n);
+  size_t w = WordsOfLimbs(m, n);
   if (w <= skip) {
     v.setHeader(0);
     return;

@@ -4,7 +4,9 @@
 // result over A. B may be the slot directly below A, or A itself; B is never
 // modified unless stated. Small results are stored a limb at a time, so the
 // first eight data words of A (and of `res`) may be written even when the
-// result is shorter; they are not part of the value. Limits and messages: "Overflow", "Division by zero",
+// result is shorter; a product may write whole limbs of zero words above its
+// length, within A's first 540 data words. Such words are not part of the
+// value. Limits and messages: "Overflow", "Division by zero",
 // "Must be integer for \", "Calculation stack full" (scratch slots).
 //
 // Plain numbers: IntAdd, IntSub, IntMul, IntSquare, AddWord and SubWord also

@@ -20,28 +20,30 @@ namespace kalmir {
 
 // ---- Conversion between 16-bit words and limbs --------------------------------
 
-// Copies an even number of bytes (any alignment), sixteen at a time up to
-// 256 bytes: at those lengths the start-up of a block copy (rep movs, or the
-// library's) costs more than the whole copy; above, the library's is faster.
+// Copies an even number of bytes (any alignment) between areas that do not
+// overlap. Up to sixteen bytes by fixed moves (two that may overlap); above,
+// by the C library's copy, called out of line: measured on this kernel's
+// lengths (80 to 1,080 bytes) it beats a loop of sixteen-byte moves, and the
+// block copy (rep movs) the compiler expands an inlined memcpy into costs
+// twice as much.
+void CopyBytesLong(uint8_t* dst, const uint8_t* src, size_t bytes);
 inline void CopyWordBytes(uint8_t* dst, const uint8_t* src, size_t bytes) {
-  if (bytes > 256) {
-    std::memcpy(dst, src, bytes);
-    return;
+  if (bytes > 16) return CopyBytesLong(dst, src, bytes);
+  if (bytes >= 8) {
+    uint64_t lo, hi;
+    std::memcpy(&lo, src, 8);
+    std::memcpy(&hi, src + bytes - 8, 8);
+    std::memcpy(dst, &lo, 8);
+    std::memcpy(dst + bytes - 8, &hi, 8);
+  } else if (bytes >= 4) {
+    uint32_t lo, hi;
+    std::memcpy(&lo, src, 4);
+    std::memcpy(&hi, src + bytes - 4, 4);
+    std::memcpy(dst, &lo, 4);
+    std::memcpy(dst + bytes - 4, &hi, 4);
+  } else if (bytes == 2) {
+    std::memcpy(dst, src, 2);
   }
-  size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) {
-    std::memcpy(dst + i, src + i, 16);
-    __asm__("" : "+r"(i));  // keeps the compiler from making this loop a block copy again
-  }
-  if (bytes & 8) {
-    std::memcpy(dst + i, src + i, 8);
-    i += 8;
-  }
-  if (bytes & 4) {
-    std::memcpy(dst + i, src + i, 4);
-    i += 4;
-  }
-  if (bytes & 2) std::memcpy(dst + i, src + i, 2);
 }
 
 // Loads n little-endian 16-bit words (at any byte address) into LimbsForWords(n)
@@ -192,6 +194,11 @@ struct KernelTable {
   void (*sqrBasecase)(Limb*, const Limb*, size_t);
   void (*schoolDivide)(Limb*, Limb*, size_t, const Limb*, size_t, Limb);
   DLimb (*gcdOddTwoLimbs)(Limb, Limb, Limb, Limb);
+  // Whether mulBasecase and sqrBasecase may write their result at any byte
+  // address (the assembly ones do; the portable ones store limbs as C++
+  // objects, which must be aligned). The value layer then forms a product
+  // directly in the words of its result instead of copying it there.
+  bool anyAddress;
 };
 // The selected kernels (mpn_kernels.cpp): the portable ones until start-up
 // has chosen.

@@ -7,6 +7,9 @@
 
 namespace kalmir {
 
+// Out of line so that the compiler cannot expand the copy into rep movs.
+void CopyBytesLong(uint8_t* dst, const uint8_t* src, size_t bytes) { std::memcpy(dst, src, bytes); }
+
 size_t LoadWords(const uint8_t* words, size_t nWords, Limb* out) {
   size_t n = LimbsForWords(nWords);
   if (n == 0) return 0;

@@ -12,7 +12,7 @@ constexpr detail::KernelTable kPortable = {AddNPortable,        SubNPortable,
                                            Mul1Portable,        AddMul1Portable,
                                            SubMul1Portable,     MulBasecasePortable,
                                            SqrBasecasePortable, SchoolDividePortable,
-                                           GcdOddTwoLimbsPortable};
+                                           GcdOddTwoLimbsPortable, false};
 
 KernelVariant gSelected = KernelVariant::Portable;
 
@@ -24,7 +24,7 @@ bool Select(KernelVariant v) {
 #if defined(__x86_64__) && defined(__GNUC__)
       detail::gKernels = {x86::AddN,    x86::SubN,        x86::Mul1,       x86::AddMul1,
                           x86::SubMul1, x86::MulBasecase, x86::SqrBasecase,
-                          x86::SchoolDivide, x86::GcdOddTwoLimbs};
+                          x86::SchoolDivide, x86::GcdOddTwoLimbs, true};
 #endif
       break;
   }

@@ -20,6 +20,8 @@
 
 #include <cpuid.h>
 
+#include <cstring>
+
 namespace kalmir::x86 {
 
 bool HasMulxAdx() {
@@ -369,8 +371,13 @@ Limb SubMul1(Limb* r, const Limb* a, size_t n, Limb b) {
   return n == 0 ? 0 : SubMulRow(r, a, n, b);
 }
 
+// The basecases write their result only through the assembly and through
+// PutLimb, so r may lie at any byte address (the value layer points it into
+// a value's words; see KernelTable::anyAddress).
+inline void PutLimb(Limb* r, Limb x) { std::memcpy(static_cast<void*>(r), &x, sizeof x); }
+
 void MulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
-  r[an] = MulRow(r, a, an, b[0]);
+  PutLimb(r + an, MulRow(r, a, an, b[0]));
   if (bn > 1) AddMulRows(r + 1, a, an, b + 1, bn - 1);
 }
 
@@ -379,14 +386,14 @@ void MulBasecase(Limb* r, const Limb* a, size_t an, const Limb* b, size_t bn) {
 void SqrBasecase(Limb* r, const Limb* a, size_t n) {
   if (n == 1) {
     DLimb p = DLimb(a[0]) * a[0];
-    r[0] = Limb(p);
-    r[1] = Limb(p >> 64);
+    PutLimb(r, Limb(p));
+    PutLimb(r + 1, Limb(p >> 64));
     return;
   }
-  r[0] = 0;
-  r[n] = MulRow(r + 1, a + 1, n - 1, a[0]);
+  PutLimb(r, 0);
+  PutLimb(r + n, MulRow(r + 1, a + 1, n - 1, a[0]));
   if (n > 2) TriangleRows(r, a, n);
-  r[2 * n - 1] = 0;
+  PutLimb(r + 2 * n - 1, 0);
   AddSquaresTwice(r, a, n);
 }
 

@@ -45,7 +45,7 @@ struct LoopCode {
   Step steps[kMaxSteps];
   Step close;  // the `next` that closes the loop, with the `:` items before it
   // Runs in a row that left at a step that had to go through its run.
-  mutable uint8_t misses = 0;
+  mutable uint16_t misses = 0;
 };
 
 namespace {
@@ -201,7 +201,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
   // The plain evaluator takes a slot for each operand: where the stack has
   // no room for them, the general assignment reports "Calculation stack
   // full" at the same push.
-  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;
+  if (!small::HasRoom(I, *s.expr, I.calc.top)) return false;
   LineInt x, y;
   if (!small::OperandValue<LineInt>(img, nullptr, s.fa, x)) return false;
   if (s.fop != 0 && (!small::OperandValue<LineInt>(img, nullptr, s.fb, y) ||
@@ -217,7 +217,7 @@ KALMIR_INLINE bool AssignSmall(Interp& I, ImageView img, const StmtCode& s) {
 // left but the values' own.
 template <uint8_t Op, Src A, Src B>
 KALMIR_INLINE bool AssignShape(Interp& I, ImageView img, const StmtCode& s) {
-  if (!small::HasRoom(I, s.expr->maxDepth, s.expr->maxOps)) return false;  // as AssignSmall
+  if (!small::HasRoom(I, *s.expr, I.calc.top)) return false;  // as AssignSmall
   Operand a = s.fa, b = s.fb;
   a.src = A;
   b.src = B;
@@ -754,7 +754,7 @@ KALMIR_INLINE const LoopCode* LoopOf(Interp& I, const StmtCode& next, const Stmt
 // Whether to run a body as its decoded loop: not while it keeps leaving at
 // a step that must go through its run, but now and then.
 KALMIR_INLINE bool TryLoop(const Interp& I, const LoopCode& L) {
-  return !I.trace.on && (L.misses < 4 || (++L.misses & 63) == 0);
+  return !I.trace.on && (L.misses < 4 || (++L.misses & 1023) == 0);
 }
 
 // An operand or a target as a decoded loop runs it: where it is in the
@@ -828,9 +828,7 @@ bool IsDivision(uint8_t t) { return t == tok::kMod || t == tok::kIdiv; }
 // does what the statement loop does).
 bool ProgramForm(const Interp& I, ImageView img, const ExprCode& c, LoopRun& r, LoopOp* ops,
                  int& used) {
-  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()) || used + c.opCount > kMaxLoopOps)
-    return false;
+  if (!small::HasRoom(I, c, I.calc.top) || used + c.opCount > kMaxLoopOps) return false;
   r.firstOp = uint8_t(used);
   r.mayStop = false;
   for (uint16_t k = 0; c.ops[k].kind != OpKind::kEnd; ++k) {
@@ -861,7 +859,10 @@ void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* 
   r.targetShort = c.cls == tok::kVarShort;
   r.target = r.targetShort ? word : img.para(Memory::load16(word));
   r.capacity = TargetCapacity(I, c);
-  if (c.small) {
+  // The stacks stay as they are while the loop runs: their room for the
+  // slots the plain evaluator takes is checked once (without it the step
+  // keeps its line form, which leaves the statement to the general path).
+  if (c.small && small::HasRoom(I, *c.expr, I.calc.top)) {
     r.kind = LoopRun::kAssign;
     r.op = c.fop;
     r.mayStop = IsDivision(c.fop);
@@ -871,7 +872,7 @@ void RunFormOf(Interp& I, ImageView img, const StmtCode& c, LoopRun& r, LoopOp* 
   }
   // A program whose values went past 64 bits runs by its line form, on
   // the wider numbers.
-  if (c.wide || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
+  if (c.wide || !c.program || !ProgramForm(I, img, *c.expr, r, ops, used)) return;
   r.kind = LoopRun::kAssignProgram;
   r.op = c.token;
   r.mayStop |= IsDivision(c.token);
@@ -1488,6 +1489,13 @@ void RunDecodedStatements(Interp& I, int routineDepth) {
       case StmtKind::kNext:
         s = RunNext(I, *s);
         continue;
+      case StmtKind::kAssign:
+        if (s->small) {  // a small shape has a run of its own
+          s = s->run(I, *s);
+          break;
+        }
+        s = s->program && AssignProgram(I, img, *s) ? Next(I, *s) : RunAssign(I, *s);
+        break;
       case StmtKind::kIf: {
         bool fixed;
         s = ConditionHolds(I, img, *s, fixed) ? (fixed ? Next(I, *s) : nullptr)

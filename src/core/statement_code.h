@@ -3,9 +3,10 @@
 // its text address (value/code_cache.h). Assignments, `if`, `then`, `:`,
 // `while`/`wend`, `next`, `inc`/`dec` of one scalar or element and line ends run from
 // their decoded form; every other statement runs its handler, whose
-// expressions are decoded in turn. A `for` loop whose body is made only of
-// statements done in line runs as a decoded loop: `next` runs the body's
-// statements in turn, with the loop's own checks between them.
+// expressions are decoded in turn. A `for` (or `while`) loop whose body is
+// made only of statements done in line runs as a decoded loop: `next` (or
+// `wend`) runs the body's statements in turn, with the statement loop's
+// checks between them (value/NOTES.md).
 //
 // A run leaves the TextPointer where the plain loop would have it after the
 // item and returns the decoded statement there when it knows it (a link made
@@ -89,8 +90,8 @@ struct StmtCode {
   // `next`: the body; `if`, `while`: the false branch; `wend`: its `while`.
   mutable uint16_t linkPos = 0;
   mutable const StmtCode* linkCode = nullptr;
-  // `next`: the decoded loop of the body at loopBody, made on the first
-  // pass back to it (null when a statement there has no `line`).
+  // `next`, `wend`: the decoded loop of the body at loopBody, made on the
+  // first pass back to it (null when the body cannot be one).
   mutable uint16_t loopBody = 0;
   mutable const LoopCode* loop = nullptr;
   // Passes until the loop is made again when it could not be made yet (an

@@ -30,10 +30,14 @@ bool RegisterOperator(Interp& I, uint8_t t, const RegInt& x, const RegInt& y, Re
     case tok::kMod:
     case tok::kIdiv: {
       if (y.n == 0) Raise(ErrorCode::DivisionByZero);
+      if (t == tok::kMod) {  // the remainder alone, straight into r
+        if (!RegDivMod(x, y, nullptr, r, divisor)) return false;
+        StoreRegInt(I.res().bytes(), r, true);
+        return true;
+      }
       RegInt m;
-      if (!RegDivMod(x, y, t == tok::kIdiv ? &r : nullptr, m, divisor)) return false;
+      if (!RegDivMod(x, y, &r, m, divisor)) return false;
       StoreRegInt(I.res().bytes(), m, true);
-      if (t == tok::kMod) r = m;
       return true;
     }
     case tok::kEq:

@@ -83,6 +83,21 @@ struct Held {
 // words) as signed 128-bit numbers.
 using SmallInt = __int128;
 
+namespace small {
+// Whether the stacks have the room the code needs at the calculation-stack
+// top `top`: where they have not, the plain evaluator reports "Calculation
+// stack full" at the same push.
+inline bool HasRoom(const Interp& I, const ExprCode& c, uint16_t top) {
+  return int(top) - int(c.maxDepth) * int(mm::kSlotBytes) >= int(I.calc.limit) &&
+         I.opTop + c.maxOps <= int(I.ops.size());
+}
+// The same for `depth` entries and `ops` operator bytes at the top.
+inline bool HasRoom(const Interp& I, int depth, int ops) {
+  return int(I.calc.top) - depth * int(mm::kSlotBytes) >= int(I.calc.limit) &&
+         I.opTop + ops <= int(I.ops.size());
+}
+}  // namespace small
+
 enum class ExprOutcome : uint8_t {
   kNoRoom,     // the stacks lack the room the code needs: nothing done, run it plain
   kSmall,      // the value is Small(firstEntry): every value on the way was a small integer
@@ -96,9 +111,7 @@ class ExprRunner {
   ExprRunner(Interp& I, uint16_t base) : I(I), img(I.mem.view()), base_(base) {}
 
   ExprOutcome Run(const ExprCode& c) {
-    if (int(base_) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-        I.opTop + c.maxOps > int(I.ops.size()))
-      return ExprOutcome::kNoRoom;
+    if (!small::HasRoom(I, c, base_)) return ExprOutcome::kNoRoom;
     CheckDecodedExpression(I, c);
     int from = 0;
     if (c.smallMisses < kSmallMissLimit || (++c.smallMisses & 63) == 0) {
@@ -401,19 +414,10 @@ template <class N>
 // then runs it from the start. An element's errors ("Undefined
 // array/variable", "Illegal array index") are raised where the plain
 // evaluator raises them, since everything before them was done alike.
-// Whether the stacks have the room code of `depth` entries and `ops`
-// operator bytes needs (the plain evaluator fails at a push otherwise).
-inline bool HasRoom(const Interp& I, int depth, int ops) {
-  return int(I.calc.top) - depth * int(mm::kSlotBytes) >= int(I.calc.limit) &&
-         I.opTop + ops <= int(I.ops.size());
-}
-
 template <bool kElements = false, class N>
 [[gnu::always_inline]] inline bool RunProgram(Interp& I, ImageView img, const ExprCode& c,
                                               N* entries) {
-  if (int(I.calc.top) - int(c.maxDepth) * int(mm::kSlotBytes) < int(I.calc.limit) ||
-      I.opTop + c.maxOps > int(I.ops.size()))
-    return false;
+  if (!HasRoom(I, c, I.calc.top)) return false;
   [[maybe_unused]] ElementCursor element;
   for (const ExprOp* op = c.ops;; ++op) {
     N a, b;

@@ -60,6 +60,21 @@ bool RegAddLong(const RegInt& a, const RegInt& b, bool bneg, RegInt& r) {
     r = a;
     return true;
   }
+  if (b.n == 1 && a.neg == bneg) {  // a one-limb addend of the same sign: a carry to pass on
+    // (r may be a: nothing is written before the sum is known to fit)
+    Limb out[4], c = b.w[0];
+    uint32_t n = a.n;
+    for (uint32_t i = 0; i < n; ++i) {
+      out[i] = a.w[i] + c;
+      c = out[i] < c;
+    }
+    if (c && n == 4) return false;
+    for (uint32_t i = 0; i < n; ++i) r.w[i] = out[i];
+    if (c) r.w[n++] = 1;
+    r.n = n;
+    r.neg = a.neg;
+    return true;
+  }
   if (a.n == 0) {
     r = b;
     r.neg = bneg;

@@ -53,12 +53,10 @@ def main():
 
     # And inside a `while` loop of lines of their own, which runs from its
     # `wend` the same way.
-    # (The bound is a variable and the count 10^8: the plain way takes two
-    # minutes for 3*10^8 passes in the sanitizer build.)
-    rc, out = run(args.kalmir, "10 i=0:n=10^8\n20 while i<n\n30 i=i+1\n40 wend\n50 print i\n",
-                  "print i>0\ncont\n")
+    rc, out = run(args.kalmir, "10 i=0\n20 while i<3*10^8\n30 i=i+1\n40 wend\n50 print i\n",
+                  "print i>0\ni=299999990\ncont\n")
     if (rc != 0 or not re.search(r"Break in (20|30|40)\n", out) or " 1 \n" not in out or
-            " 100000000 \n" not in out):
+            " 300000000 \n" not in out):
         failures.append("Ctrl-C did not break the while loop resumably: %r" % out)
 
     # With `stop 0` the interrupt is ignored and the program runs to its end.

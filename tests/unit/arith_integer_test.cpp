@@ -439,6 +439,80 @@ TEST_P(Kernel, EqualOperandsInTwoSlots) {
   EXPECT_EQ(ToZ(a), want);
 }
 
+// Products and squares of schoolbook size are formed straight in A's words
+// when the kernel writes at any address (and by a copy otherwise): at the
+// edges of that path (three or four limbs in the longer operand, 27 or 28 in
+// the shorter, 135 or 136 limbs in all, squares of 43 or 44 limbs), every
+// sign, an integer times a real, and a zero top limb in the product (top
+// words of 1). The words after A's room of 540 must stay as they were.
+TEST_P(Kernel, ProductsAtTheEdgesOfTheInPlacePath) {
+  struct Case {
+    size_t la, lb;
+  };
+  const Case cases[] = {{12, 9},   {12, 12},  {13, 12},  {13, 13},  {5, 16},   {108, 108},
+                        {108, 109}, {109, 109}, {112, 400}, {432, 108}, {108, 432}, {429, 112},
+                        {433, 105}, {436, 105}, {536, 1},  {537, 1},  {540, 1},  {1, 536}};
+  const uint16_t sentinel[] = {0x1234, 0x5678, 0x9ABC};
+  auto guard = [&] {
+    for (size_t i = 0; i < 3; ++i) a.setWord(541 + i, sentinel[i]);
+  };
+  auto guarded = [&] {
+    for (size_t i = 0; i < 3; ++i) {
+      if (a.word(541 + i) != sentinel[i]) return false;
+    }
+    return true;
+  };
+  auto power = [](size_t n) {  // 65536^(n - 1): one word of 1 on top of zeros
+    Z r(1);
+    mpz_mul_2exp(r.z, r.z, 16 * (n - 1));
+    return r;
+  };
+  for (const Case& c : cases) {
+    for (int form = 0; form < 4; ++form) {
+      Z x = form == 3 ? power(c.la) : test::MakeMagnitude(rng, c.la, form == 1 ? Shape::AllOnes : Shape::Random);
+      Z y = form == 3 ? power(c.lb) : test::MakeMagnitude(rng, c.lb, form == 1 ? Shape::AllOnes : Shape::Random);
+      bool na = form & 1, nb = form >= 2, realA = form == 2;
+      Z want;
+      mpz_mul(want.z, x.z, y.z);
+      if (na != nb) mpz_neg(want.z, want.z);
+      if (na) mpz_neg(x.z, x.z);
+      if (nb) mpz_neg(y.z, y.z);
+      guard();
+      FromZ(a, x, realA ? kRealBit : 0);
+      FromZ(b, y);
+      int e = ErrorOf([&] { IntMul(m.ar, a, b); });
+      ASSERT_TRUE(guarded()) << c.la << " x " << c.lb;
+      if (want.words() > 540) {
+        ASSERT_EQ(e, kOverflow) << c.la << " x " << c.lb;
+        continue;
+      }
+      ASSERT_EQ(e, 0) << c.la << " x " << c.lb;
+      ASSERT_EQ(a.isReal(), realA);
+      a.setHeader(uint16_t(a.header() & ~kRealBit));
+      ASSERT_EQ(ToZ(a), want) << c.la << " x " << c.lb << " form " << form;
+      ASSERT_EQ(a.len(), want.words()) << c.la << " x " << c.lb << " form " << form;  // normal form
+    }
+  }
+  for (size_t la : {12, 13, 171, 172, 173, 176, 270}) {
+    for (int form = 0; form < 3; ++form) {
+      Z x = form == 2 ? power(la) : test::MakeMagnitude(rng, la, form == 1 ? Shape::AllOnes : Shape::Random);
+      Z want;
+      mpz_mul(want.z, x.z, x.z);
+      if (form == 1) mpz_neg(x.z, x.z);
+      guard();
+      FromZ(a, x);
+      IntSquare(m.ar, a);
+      ASSERT_TRUE(guarded()) << la;
+      ASSERT_EQ(ToZ(a), want) << la << " form " << form;
+      ASSERT_EQ(a.len(), want.words()) << la << " form " << form;
+      FromZ(a, x);
+      FromZ(b, x);  // x * x in two slots is a square too
+      IntMul(m.ar, a, b);
+      ASSERT_EQ(ToZ(a), want) << la << " form " << form;
+    }
+  }
+}
+
 TEST_P(Kernel, CorruptLengthIsOverflowNotOverrun) {
   // A header claiming 600 words (say from a damaged file) must not be read past.
   a.setHeader(600);

@@ -52,6 +52,8 @@ const char* const kWhileProgram[] = {
     "70 end",
 };
 
+void Stop(Interp&) { throw ToPrompt{false}; }
+
 class DecodedStatements : public testing::InterpTest {
  protected:
   void Load() {
@@ -80,6 +82,22 @@ class DecodedStatements : public testing::InterpTest {
     std::string state = Value("s") + " " + Value("t") + " " + Value("u%") + " " + Value("i");
     I.plain = false;
     return state;
+  }
+
+  // Stops the run after each budget: the same state both ways; without a
+  // budget the run ends with s t u% i the values of the expressions given.
+  void ExpectBudgetsAlike(std::initializer_list<int64_t> budgets,
+                          std::initializer_list<const char*> finalValues) {
+    for (int64_t budget : budgets) {
+      std::string plain = RunWithBudget(true, budget, Stop);
+      std::string decoded = RunWithBudget(false, budget, Stop);
+      EXPECT_EQ(decoded, plain) << "budget " << budget;
+    }
+    std::string whole = RunWithBudget(false, INT64_MAX, nullptr);
+    EXPECT_EQ(whole, RunWithBudget(true, INT64_MAX, nullptr));
+    std::string expected;
+    for (const char* e : finalValues) expected += (expected.empty() ? "" : " ") + Value(e);
+    EXPECT_EQ(whole, expected);
   }
 
   // Arms a Break after each count of statements: the run stops at the
@@ -117,8 +135,6 @@ class DecodedStatements : public testing::InterpTest {
   }
 };
 
-void Stop(Interp&) { throw ToPrompt{false}; }
-
 TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementBothWays) {
   Load();
   for (int64_t budget : {0, 1, 5, 17, 60, 133, 401, 999}) {
@@ -132,31 +148,17 @@ TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementBothWays) {
 
 TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementOfADecodedLoop) {
   LoadInLine();
-  for (int64_t budget : {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 40, 333, 340, 577, 578, 579}) {
-    std::string plain = RunWithBudget(true, budget, Stop);
-    std::string decoded = RunWithBudget(false, budget, Stop);
-    EXPECT_EQ(decoded, plain) << "budget " << budget;
-  }
-  std::string whole = RunWithBudget(false, INT64_MAX, nullptr);
-  EXPECT_EQ(whole, RunWithBudget(true, INT64_MAX, nullptr));
   // s: 1+...+90 less the multiples of 4, plus 2 for each of 60..90;
   // t = (3^90-1)/2; u%: the 22 multiples of 4; i after the last pass.
-  EXPECT_EQ(whole, Value("3145") + " " + Value("(3^90-1)\\2") + " " + Value("22") + " " +
-                       Value("91"));
+  ExpectBudgetsAlike({2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 40, 333, 340, 577, 578, 579},
+                     {"3145", "(3^90-1)\\2", "22", "91"});
 }
 
 TEST_F(DecodedStatements, TheBudgetEndsAtTheSameStatementOfADecodedWhileLoop) {
   LoadWhile();
-  for (int64_t budget : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 470, 471}) {
-    std::string plain = RunWithBudget(true, budget, Stop);
-    std::string decoded = RunWithBudget(false, budget, Stop);
-    EXPECT_EQ(decoded, plain) << "budget " << budget;
-  }
-  std::string whole = RunWithBudget(false, INT64_MAX, nullptr);
-  EXPECT_EQ(whole, RunWithBudget(true, INT64_MAX, nullptr));
   // s = 1^2+...+75^2; t = sum of i 2^(75-i); the 15 multiples of 5.
-  EXPECT_EQ(whole, Value("143450") + " " + Value("2^76-77") + " " + Value("15") + " " +
-                       Value("75"));
+  ExpectBudgetsAlike({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 103, 104, 105, 470, 471},
+                     {"143450", "2^76-77", "15", "75"});
 }
 
 // A Break armed while a statement runs is taken before the next item,

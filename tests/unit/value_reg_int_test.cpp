@@ -53,6 +53,28 @@ TEST_F(RegIntTest, LoadRefusesWhatTheRegistersDoNotHold) {
   EXPECT_EQ(r.n, 0u);
 }
 
+// The executor writes a result over its left operand: a sum, a product or a
+// remainder into the same RegInt gives the same value, and one that does not
+// fit leaves the operand as it was (the general routine then reads it).
+TEST_F(RegIntTest, AResultOverItsLeftOperand) {
+  std::mt19937_64 rng(5123);
+  for (int round = 0; round < 4000; ++round) {
+    Z a = MakeSigned(rng, 1 + rng() % 16, PickShape(rng), rng() & 1);
+    Z b = MakeSigned(rng, rng() % 9, PickShape(rng), rng() & 1);
+    RegInt y = Load(b);
+    for (int op = 0; op < 3; ++op) {
+      RegInt x = Load(a), separate;
+      bool ok = op == 0 ? RegAdd(x, y, false, separate) : op == 1 ? RegMul(x, y, separate)
+                        : y.n != 0 && RegDivMod(x, y, nullptr, separate);
+      bool inPlace = op == 0 ? RegAdd(x, y, false, x) : op == 1 ? RegMul(x, y, x)
+                             : y.n != 0 && RegDivMod(x, y, nullptr, x);
+      ASSERT_EQ(inPlace, ok) << test::Str(a) << " op " << op << " " << test::Str(b);
+      EXPECT_TRUE(Back(x, true) == (ok ? Back(separate, true) : a))
+          << test::Str(a) << " op " << op << " " << test::Str(b);
+    }
+  }
+}
+
 TEST_F(RegIntTest, OperationsAgreeWithGmp) {
   std::mt19937_64 rng(77031);
   for (int round = 0; round < 20000; ++round) {
