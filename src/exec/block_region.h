@@ -1,5 +1,5 @@
 // A block region: a rectangular part of an array, written as the array
-// reference and one specification per dimension (`*` the whole dimension,
+// reference and one range per dimension (`*` the whole dimension,
 // i a single index, i..j a range), closed by ")". The block statements
 // visit a region's elements in row-major order, the last dimension fastest.
 #pragma once
@@ -26,7 +26,7 @@ struct BlockRegion {
 
 // At an array reference (the TextPointer on its class byte): reads the
 // region up to and including its ")". "Syntax error" when the item is not
-// an array of the three classes or a "," follows the last specification;
+// an array of the three classes or a "," follows the last range;
 // "Undefined array/variable" for an array that is not dimensioned; "Illegal
 // array index" for an index that is not a word, beyond the dimension, a
 // range whose start passes its end, or a missing "," or ")".

@@ -95,18 +95,18 @@ def apply(op, a, b):
 
 
 class Region:
-    def __init__(self, arr, specs):
-        self.arr, self.specs = arr, specs   # spec: ("*",) | (i,) | (i, j)
+    def __init__(self, arr, ranges):
+        self.arr, self.ranges = arr, ranges   # range: ("*",) | (i,) | (i, j)
 
     def text(self):
         parts = []
-        for s in self.specs:
+        for s in self.ranges:
             parts.append("*" if s == ("*",) else "..".join(str(x) for x in s))
         return "%s(%s)" % (self.arr.name, ",".join(parts))
 
     def keys(self):
         ranges = []
-        for s, m in zip(self.specs, self.arr.bounds):
+        for s, m in zip(self.ranges, self.arr.bounds):
             lo, hi = (0, m) if s == ("*",) else (s[0], s[-1])
             if hi > m or lo > hi:
                 raise Stop("Illegal array index")
@@ -146,20 +146,20 @@ class Program:
 
     def region(self, arr=None):
         arr = arr or self.rng.choice(self.arrays)
-        specs = []
+        ranges = []
         for m in arr.bounds:
             r = self.rng.random()
             if r < 0.35:
-                specs.append(("*",))
+                ranges.append(("*",))
             elif r < 0.6:
-                specs.append((self.rng.randrange(0, m + 2 if self.rng.random() < 0.05 else m + 1),))
+                ranges.append((self.rng.randrange(0, m + 2 if self.rng.random() < 0.05 else m + 1),))
             else:
                 i = self.rng.randrange(0, m + 1)
                 j = self.rng.randrange(i, m + 1)
                 if self.rng.random() < 0.05:
                     i, j = j + 1, j
-                specs.append((i, j))
-        return Region(arr, specs)
+                ranges.append((i, j))
+        return Region(arr, ranges)
 
     def partner(self, dst, arrays=None):
         """A second region, most often one with as many elements as dst."""
