@@ -3,24 +3,23 @@
 #include "host/error.h"
 #include "text/tokens.h"
 #include "value/eval.h"
+#include "value/word_index.h"
 
 namespace kalmir {
 
 namespace {
 
-// One index of a specification: an expression whose value is 0 or a
+// One index of a range: an expression whose value is 0 or a
 // positive one-word integer.
 uint16_t RegionIndex(Interp& I) {
-  EvalExpression(I);
-  WordResult w = ValueAsWord(TopValue(I));
-  I.calc.Pop();
+  WordResult w = EvalWordIndex(I);
   if (!w.ok) Raise(ErrorCode::IllegalArrayIndex);
   return w.value;
 }
 
-// One dimension's specification: `*`, i, or i..j, checked against the
+// One dimension's range: `*`, i, or i..j, checked against the
 // dimension's maximum index.
-void ReadSpecification(Interp& I, uint16_t maxIndex, uint16_t& first, uint16_t& last) {
+void ReadRange(Interp& I, uint16_t maxIndex, uint16_t& first, uint16_t& last) {
   if (PeekItem(I) == tok::kMul) {
     ++I.tp;
     first = 0;
@@ -55,7 +54,7 @@ void ParseRegion(Interp& I, BlockRegion& r) {
   for (int k = 0; k < d; ++k) {
     uint16_t& first = r.first[shift + k];
     uint16_t& last = r.last[shift + k];
-    ReadSpecification(I, r.array.maxIndex[k], first, last);
+    ReadRange(I, r.array.maxIndex[k], first, last);
     r.stride[shift + k] = r.array.stride[k];
     r.count *= uint64_t(last - first) + 1;
     uint8_t next = PeekItem(I);
